@@ -1,0 +1,19 @@
+// Cost of dealing a game: build the ordered board, then walk the blank.
+#include <benchmark/benchmark.h>
+
+#include "core/Field.h"
+#include "core/Random.h"
+
+static void BM_Deal(benchmark::State& state) {
+    const uint32_t n = static_cast<uint32_t>(state.range(0));
+    const int32_t steps = static_cast<int32_t>(state.range(1));
+    CField field;
+    SeedRandom(1);
+    for (auto _ : state) {
+        field.Build(n, 283, 21, 287 / n - 1);
+        field.Shuffle(steps);
+        benchmark::DoNotOptimize(field.m_nBlankCol);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Deal)->Args({10, 10000})->Args({4, 10000})->Args({4, 101})->Unit(benchmark::kMicrosecond);

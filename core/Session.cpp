@@ -1,0 +1,121 @@
+#include "core/Session.h"
+
+namespace {
+constexpr uint32_t kMaxSteps = 10000;
+}
+
+uint32_t TrainingThreshold(uint32_t n) {
+    static constexpr uint32_t kThreshold[8] = {50, 100, 400, 900, 1500, 3500, 5000, 7000};
+    return n >= 3 && n <= 10 ? kThreshold[n - 3] : 0;
+}
+
+void CGameSession::ResetSession() {
+    m_nSize = 4;
+    m_nSteps = 100;
+    m_nGameMoves = 0;
+    m_nLastTile = 0;
+    m_nGameSeconds = 0;
+    m_strClock = "0";
+    m_bRunning = 0;
+    m_bTitle = 1;
+    m_bViewTotal = m_bViewMoves = m_bViewTime = 0;
+    m_bViewDetail = 0;
+    m_nLastPlaceTotal = m_nLastPlaceMoves = m_nLastPlaceTime = 0;
+    m_bTraining = 0;
+}
+
+void CGameSession::OnNewBoard() {
+    m_host.StopClock();
+    m_nGameMoves = 0;
+    m_nLastTile = 0;
+    m_bRunning = 0;
+    m_bTitle = 0;
+    m_bViewTotal = 1;
+    m_bViewMoves = 0;
+    m_bViewTime = 0;
+    m_nLastPlaceTotal = m_nLastPlaceMoves = m_nLastPlaceTime = 0;
+    m_strClock = "0";
+    m_nGameSeconds = 0;
+
+    const CBoardArea area = m_host.BoardArea();
+    const uint32_t side = static_cast<uint32_t>(area.width);
+    const int32_t step = static_cast<int32_t>(side / m_nSize) - 1;
+    m_field.Build(m_nSize, area.left + 3, area.top + 3, step);
+
+    m_host.Repaint(Region::BoardFrame);
+    m_host.Repaint(Region::ResultsPanel);
+    m_host.Repaint(Region::MovesBox);
+    m_host.Repaint(Region::ClockText);
+}
+
+void CGameSession::OnNewGame() {
+    OnNewBoard();
+    m_bRunning = 1;
+    if (m_nSteps < kMaxSteps) ++m_nSteps;
+    m_field.Shuffle(static_cast<int32_t>(m_nSteps));
+    m_host.StartClock();
+    OnHideResults();
+    m_host.Repaint(Region::BoardFrame);
+}
+
+bool CGameSession::ApplyParameters(uint32_t steps, uint32_t size) {
+    m_nSteps = steps;
+    m_nSize = size;
+    m_bTraining = m_nSteps < TrainingThreshold(m_nSize);
+    return m_bTraining != 0;
+}
+
+void CGameSession::OnTimer(uintptr_t) {
+    ++m_nGameSeconds;
+    m_strClock.Format("%d", m_nGameSeconds);
+    m_host.Repaint(Region::ClockText);
+}
+
+void CGameSession::PlayTile(int32_t col, int32_t row) {
+    const int32_t n = static_cast<int32_t>(m_nSize);
+    const int32_t t = m_field.Cell(col, row).m_nTile;
+    if (t != n * n) {
+        ++m_nGameMoves;
+        m_nLastTile = t;
+    }
+    const int32_t oldCol = m_field.m_nBlankCol, oldRow = m_field.m_nBlankRow;
+    m_field.MoveTile(col, row);
+    m_host.RepaintRect(m_field.Cell(col, row).m_rect);
+    m_host.RepaintRect(m_field.Cell(oldCol, oldRow).m_rect);
+    m_host.Repaint(Region::MovesBox);
+}
+
+bool CGameSession::CheckSolved() {
+    if (m_bRunning && m_field.IsSolved(m_nSize)) {
+        m_host.StopClock();
+        m_bRunning = 0;
+        return !m_bTraining;
+    }
+    return false;
+}
+
+void CGameSession::OnResults() {
+    m_bViewDetail = 0;
+    if (m_bViewTotal) {
+        m_bViewTotal = 0;
+        m_bViewMoves = 1;
+    } else if (m_bViewMoves) {
+        m_bViewMoves = 0;
+        m_bViewTime = 1;
+    } else {
+        m_bViewTime = 0;
+        m_bViewTotal = 1;
+    }
+    m_host.Repaint(Region::ResultsPanel);
+}
+
+void CGameSession::OnHideResults() {
+    m_bViewTotal = m_bViewMoves = m_bViewTime = 0;
+    m_bViewDetail = 0;
+    m_host.Repaint(Region::ResultsPanel);
+}
+
+void CGameSession::ToggleDetail() {
+    m_bViewDetail = !m_bViewDetail;
+    m_host.Repaint(Region::ResultsPanel);
+}

@@ -1,0 +1,69 @@
+#pragma once
+#include <cstdint>
+
+#include "core/Field.h"
+#include "storage/Text.h"
+
+// Regions of the main window that the game rules ask to have repainted.
+enum class Region { BoardFrame, ResultsPanel, MovesBox, ClockText, SlotButton };
+
+// Board area as the last paint stored it.
+struct CBoardArea {
+    int32_t width = 0, height = 0, left = 0, top = 0;
+};
+
+// What the rules need of the window around them; the main window implements it,
+// tests fake it.
+class ISessionHost {
+public:
+    virtual void StartClock() = 0;  // timer 1, 1000 ms
+    virtual void StopClock() = 0;
+    virtual void Repaint(Region region, int index = 0) = 0;  // index: slot number for SlotButton
+    virtual void RepaintRect(const CRect& rect) = 0;        // one cell face
+    virtual CBoardArea BoardArea() const = 0;
+
+protected:
+    ~ISessionHost() = default;
+};
+
+// Step count below which a game on an n x n board is a training game; also the
+// parameters dialog's preset for that size.
+uint32_t TrainingThreshold(uint32_t n);
+
+// The values and rules of one game; the main window derives from it.
+class CGameSession {
+public:
+    explicit CGameSession(ISessionHost& host) : m_host(host) {}
+    virtual ~CGameSession() = default;
+
+    void OnNewBoard();
+    void OnNewGame();
+    bool ApplyParameters(uint32_t steps, uint32_t size);  // true: show the training warning
+    void OnTimer(uintptr_t id);
+    void PlayTile(int32_t col, int32_t row);
+    bool CheckSolved();  // true: a game that counts was just won
+    void OnResults();
+    void OnHideResults();
+    void ToggleDetail();
+
+    // Start-up defaults of the session values.
+    void ResetSession();
+
+    CField m_field;
+
+    uint32_t m_nSize = 4;
+    uint32_t m_nSteps = 100;
+    int32_t m_nGameMoves = 0;
+    int32_t m_nLastTile = 0;
+    int32_t m_nGameSeconds = 0;
+    CString m_strClock{"0"};
+    int32_t m_bRunning = 0;
+    int32_t m_bTraining = 0;
+    int32_t m_bTitle = 1;
+    int32_t m_bViewTotal = 0, m_bViewMoves = 0, m_bViewTime = 0;
+    int32_t m_bViewDetail = 0;
+    int32_t m_nLastPlaceTotal = 0, m_nLastPlaceMoves = 0, m_nLastPlaceTime = 0;
+
+protected:
+    ISessionHost& m_host;
+};

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Tilvara needs, only those that are missing.
+# Usage: scripts/deps.sh run|test
+set -euo pipefail
+
+run_pkgs=(g++ cmake make qt6-base-dev libgl-dev fonts-liberation2 fonts-dejavu-core)
+test_pkgs=("${run_pkgs[@]}" libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
+           xvfb xauth xdotool x11-utils)
+
+case "${1:-run}" in
+  run) want=("${run_pkgs[@]}") ;;
+  test) want=("${test_pkgs[@]}") ;;
+  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+esac
+
+missing=()
+for p in "${want[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+echo "Installing: ${missing[*]}"
+$sudo apt-get update
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds Tilvara and starts it in the current directory (its data goes to ./GamesFiles).
+set -euo pipefail
+src=$(cd "$(dirname "$0")/.." && pwd)
+"$src/scripts/deps.sh" run
+build="$src/build/release"
+cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTILVARA_TESTS=OFF >/dev/null
+cmake --build "$build" -j"$(nproc)" --target tilvara
+exec "$build/ui/tilvara" "$@"

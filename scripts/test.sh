@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds Tilvara with its tests and runs them all.
+# BUILD_DIR and SANITIZE (e.g. address,undefined) select a separate build.
+set -euo pipefail
+src=$(cd "$(dirname "$0")/.." && pwd)
+"$src/scripts/deps.sh" test
+build="${BUILD_DIR:-$src/build/test}"
+cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTILVARA_TESTS=ON \
+      -DTILVARA_SANITIZE="${SANITIZE:-}" >/dev/null
+cmake --build "$build" -j"$(nproc)"
+cd "$build"
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" --timeout 300

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/Random.h"
+#include "core/Session.h"
+
+namespace {
+
+struct FakeHost : ISessionHost {
+    bool clock = false;
+    int starts = 0, stops = 0;
+    std::vector<Region> repaints;
+    std::vector<CRect> rects;
+    CBoardArea area{287, 287, 280, 18};
+
+    void StartClock() override { clock = true; ++starts; }
+    void StopClock() override { clock = false; ++stops; }
+    void Repaint(Region r, int) override { repaints.push_back(r); }
+    void RepaintRect(const CRect& r) override { rects.push_back(r); }
+    CBoardArea BoardArea() const override { return area; }
+};
+
+struct Session : ::testing::Test {
+    FakeHost host;
+    CGameSession s{host};
+
+    // Blank at the bottom right with its left neighbour out of place by one move.
+    void OneMoveFromSolved() {
+        s.OnNewBoard();
+        s.m_bRunning = 1;
+        s.m_field.Shuffle(0);
+        s.PlayTile(int(s.m_nSize) - 2, int(s.m_nSize) - 1);
+        s.m_nGameMoves = 0;
+    }
+};
+
+}  // namespace
+
+TEST_F(Session, NewBoardBuildsInTheStoredAreaAndShowsTotals) {
+    s.m_bViewDetail = 1;
+    s.m_nLastPlaceMoves = 3;
+    s.OnNewBoard();
+    EXPECT_EQ(s.m_bTitle, 0);
+    EXPECT_EQ(s.m_bRunning, 0);
+    EXPECT_EQ(s.m_bViewTotal, 1);
+    EXPECT_EQ(s.m_bViewDetail, 1);
+    EXPECT_EQ(s.m_nLastPlaceMoves, 0);
+    EXPECT_FALSE(host.clock);
+    // 4 x 4 in (280, 18) side 287: step 70, first face at (284, 22).
+    EXPECT_EQ(s.m_field.Cell(0, 0).m_rect, CRect(284, 22, 352, 90));
+    EXPECT_EQ(host.repaints, (std::vector<Region>{Region::BoardFrame, Region::ResultsPanel,
+                                                  Region::MovesBox, Region::ClockText}));
+}
+
+TEST_F(Session, NewGameWalksOneMoreStepUpToTheCap) {
+    s.OnNewGame();
+    EXPECT_EQ(s.m_nSteps, 101u);
+    EXPECT_EQ(s.m_bRunning, 1);
+    EXPECT_TRUE(host.clock);
+    EXPECT_EQ(s.m_bViewTotal + s.m_bViewMoves + s.m_bViewTime, 0);  // hidden at once
+    s.m_nSteps = 9999;
+    s.OnNewGame();
+    EXPECT_EQ(s.m_nSteps, 10000u);
+    s.OnNewGame();
+    EXPECT_EQ(s.m_nSteps, 10000u);
+}
+
+TEST_F(Session, TrainingThresholdsAreStrict) {
+    struct Case { uint32_t steps, size; bool training; };
+    const Case cases[] = {{49, 3, true}, {50, 3, false}, {99, 4, true}, {100, 4, false},
+                          {399, 5, true}, {400, 5, false}, {6999, 10, true}, {7000, 10, false},
+                          {1, 10, true}, {10000, 10, false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(s.ApplyParameters(c.steps, c.size), c.training) << c.steps << " on " << c.size;
+        EXPECT_EQ(s.m_bTraining, c.training);
+        EXPECT_EQ(s.m_nSteps, c.steps);
+        EXPECT_EQ(s.m_nSize, c.size);
+    }
+}
+
+TEST_F(Session, TrainingFlagIsNotRedecidedByTheStepRise) {
+    ASSERT_TRUE(s.ApplyParameters(99, 4));
+    s.OnNewGame();
+    EXPECT_EQ(s.m_nSteps, 100u);
+    EXPECT_EQ(s.m_bTraining, 1);
+}
+
+TEST_F(Session, NothingHappensWithoutAGame) {
+    s.OnNewBoard();
+    s.m_field.Shuffle(0);  // neighbours movable, but no game runs
+    EXPECT_FALSE(s.CheckSolved());
+    EXPECT_EQ(s.m_bRunning, 0);
+    EXPECT_EQ(host.stops, 1);  // only the new board's
+}
+
+TEST_F(Session, MoveCountsOnPressAndTheWinOnRelease) {
+    OneMoveFromSolved();
+    EXPECT_FALSE(s.CheckSolved());  // not in order yet
+    host.rects.clear();
+    s.PlayTile(int(s.m_nSize) - 1, int(s.m_nSize) - 1);  // the press that orders the board
+    EXPECT_EQ(s.m_nGameMoves, 1);
+    EXPECT_EQ(s.m_nLastTile, 15);
+    EXPECT_EQ(host.rects.size(), 2u);
+    EXPECT_EQ(host.repaints.back(), Region::MovesBox);
+    s.OnTimer(1);
+    s.OnTimer(1);  // ticks between press and release still count
+    EXPECT_EQ(s.m_strClock, CString("2"));
+    EXPECT_TRUE(s.CheckSolved());
+    EXPECT_EQ(s.m_bRunning, 0);
+    EXPECT_FALSE(host.clock);
+    EXPECT_EQ(s.m_nGameSeconds, 2);
+    EXPECT_FALSE(s.CheckSolved());  // once only
+}
+
+TEST_F(Session, PressOnTheBlankCountsNoMove) {
+    OneMoveFromSolved();
+    s.PlayTile(int(s.m_nSize) - 2, int(s.m_nSize) - 1);
+    EXPECT_EQ(s.m_nGameMoves, 0);
+}
+
+TEST_F(Session, WonTrainingGameStopsButDoesNotCount) {
+    s.ApplyParameters(10, 4);
+    OneMoveFromSolved();
+    s.PlayTile(3, 3);
+    EXPECT_FALSE(s.CheckSolved());
+    EXPECT_EQ(s.m_bRunning, 0);
+    EXPECT_FALSE(host.clock);
+}
+
+TEST_F(Session, ResultsCycleAndHide) {
+    s.m_bViewDetail = 1;
+    s.OnResults();
+    EXPECT_EQ(s.m_bViewTotal, 1);
+    EXPECT_EQ(s.m_bViewDetail, 0);
+    s.OnResults();
+    EXPECT_EQ(s.m_bViewMoves, 1);
+    s.OnResults();
+    EXPECT_EQ(s.m_bViewTime, 1);
+    s.OnResults();
+    EXPECT_EQ(s.m_bViewTotal, 1);
+    EXPECT_EQ(s.m_bViewMoves + s.m_bViewTime, 0);
+    s.ToggleDetail();
+    EXPECT_EQ(s.m_bViewDetail, 1);
+    s.OnHideResults();
+    EXPECT_EQ(s.m_bViewTotal + s.m_bViewMoves + s.m_bViewTime + s.m_bViewDetail, 0);
+    s.ToggleDetail();  // flips even while hidden
+    EXPECT_EQ(s.m_bViewDetail, 1);
+}
+
+TEST_F(Session, ClockTextFollowsTheSeconds) {
+    s.OnNewGame();
+    for (int i = 0; i < 10; ++i) s.OnTimer(1);
+    EXPECT_EQ(s.m_strClock, CString("10"));
+    EXPECT_EQ(host.repaints.back(), Region::ClockText);
+    s.OnNewBoard();
+    EXPECT_EQ(s.m_strClock, CString("0"));
+    EXPECT_EQ(s.m_nGameSeconds, 0);
+}
