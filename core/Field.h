@@ -4,6 +4,8 @@
 #include "core/Rect.h"
 #include "storage/Text.h"
 
+class CArchive;
+
 // One cell of the board store.
 class CFieldRect {
 public:
@@ -16,6 +18,8 @@ public:
     // The walk may leave this cell that way; cleared on arrival for the way back.
     int32_t m_bMayUp = 1, m_bMayDown = 1, m_bMayLeft = 1, m_bMayRight = 1;
     int32_t m_nNeighbours = 0;
+
+    void Serialize(CArchive& ar);
 
     friend bool operator==(const CFieldRect&, const CFieldRect&) = default;
 };
@@ -31,6 +35,8 @@ public:
     void Shuffle(int32_t steps);
     int32_t MoveTile(int32_t col, int32_t row);
     bool IsSolved(uint32_t n) const;
+    // Loading also makes the saved size the live size.
+    void Serialize(CArchive& ar);
 
     // Size of the live block: set by Build and when a parked board is put in play.
     uint32_t LiveSize() const { return m_nLiveSize; }

@@ -5,7 +5,7 @@ set -euo pipefail
 
 run_pkgs=(g++ cmake make qt6-base-dev libgl-dev fonts-liberation2 fonts-dejavu-core)
 test_pkgs=("${run_pkgs[@]}" libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
-           xvfb xauth xdotool x11-utils)
+           xvfb xauth xdotool x11-utils libx11-dev)
 
 case "${1:-run}" in
   run) want=("${run_pkgs[@]}") ;;

@@ -11,14 +11,17 @@ public:
 
 class CFileException : public CException {
 public:
-    CFileException(const std::string& message, std::string file)
-        : CException(message), m_strFileName(std::move(file)) {}
+    CFileException(const std::string& message, std::string file, int osError = 0)
+        : CException(message), m_strFileName(std::move(file)), m_lOsError(osError) {}
     std::string m_strFileName;
+    int m_lOsError;  // errno of the failing call, 0 when there was none
 };
 
 class CArchiveException : public CException {
 public:
-    enum Cause { none, endOfFile, badIndex };
+    // badIndex: the stream holds a value no writer produces (a second wide-text marker);
+    // badData: the values were read whole but do not describe a valid object.
+    enum Cause { none, endOfFile, badIndex, badData };
     CArchiveException(Cause cause, const std::string& message, std::string file)
         : CException(message), m_cause(cause), m_strFileName(std::move(file)) {}
     Cause m_cause;

@@ -1,0 +1,42 @@
+// Cost of one full paint of the main window with a dealt 10 x 10 board and the
+// results panel shown, drawn offscreen into an image as the window would be.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <filesystem>
+
+#include "kit/App.h"
+#include "kit/Testing.h"
+#include "res/Templates.h"
+#include "ui/main/GameDlg.h"
+
+static void BM_FullPaint10x10(benchmark::State& state) {
+    CGameDlg dlg;
+    AfxGetApp()->m_pMainWnd = &dlg;
+    dlg.Create();
+    kit::testing::RenderClient(dlg, false);
+    dlg.ApplyParameters(7000, 10);
+    dlg.OnNewGame();
+    dlg.OnResults();
+    for (auto _ : state) {
+        QImage img = kit::testing::RenderClient(dlg, false);
+        benchmark::DoNotOptimize(img.constBits());
+    }
+    dlg.DestroyWindow();
+    AfxGetApp()->m_pMainWnd = nullptr;
+}
+BENCHMARK(BM_FullPaint10x10)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    CWinApp winApp;
+    QTemporaryDir dir;
+    std::filesystem::current_path(dir.path().toStdString());
+    RegisterResources();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

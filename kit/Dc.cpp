@@ -1,0 +1,525 @@
+#include "kit/Dc.h"
+
+#include <QDir>
+#include <QFontMetrics>
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <utility>
+
+#include "kit/Impl.h"
+
+using namespace kit_detail;
+
+namespace kit_detail {
+
+// ---- fonts -----------------------------------------------------------------------
+
+static QString MapFace(const char* face) {
+    const QString f = QString::fromLatin1(face ? face : "").trimmed().toLower();
+    if (f.startsWith(QLatin1String("times new roman"))) return QStringLiteral("Liberation Serif");
+    if (f.startsWith(QLatin1String("courier"))) return QStringLiteral("Liberation Mono");
+    // "Arial Cyr", "MS Sans Serif", "San Serif Cyr", none, and anything else.
+    return QStringLiteral("Liberation Sans");
+}
+
+static int CellHeight(const QFont& f) {
+    const QFontMetrics m(f);
+    return m.ascent() + m.descent();
+}
+
+static QFont AtPixelSize(QFont f, int px) {
+    f.setPixelSize(std::max(1, px));
+    return f;
+}
+
+static QFont WithStretch(QFont f, int stretch) {
+    f.setStretch(std::clamp(stretch, 1, 4000));
+    return f;
+}
+
+void MakeFont(FontData& d, int height, int width, int weight, bool italic, bool underline,
+              bool strikeOut, const char* face) {
+    QFont f(MapFace(face));
+    f.setStyleHint(QFont::AnyStyle, QFont::PreferMatch);
+    f.setKerning(false);  // the old text output did not kern
+    const int w = weight <= 0 ? 400 : std::clamp(weight, 1, 1000);
+    f.setWeight(QFont::Weight(w));
+    f.setItalic(italic);
+    f.setUnderline(underline);
+    f.setStrikeOut(strikeOut);
+
+    // Pixel size: the old semantics ask for the cell (positive) or the em (negative).
+    const int wantedCell = height > 0 ? height : (height == 0 ? 16 : 0);
+    int px = -height;
+    if (wantedCell > 0) {
+        const double ratio = double(CellHeight(AtPixelSize(f, 256))) / 256.0;
+        const int guess = std::max(1, int(std::lround(wantedCell / ratio)));
+        int bestDiff = 1 << 30;
+        for (int p = std::max(1, guess - 3); p <= guess + 3; ++p) {
+            const int diff = std::abs(CellHeight(AtPixelSize(f, p)) - wantedCell);
+            if (diff < bestDiff) {
+                bestDiff = diff;
+                px = p;
+            }
+        }
+    }
+    f.setPixelSize(std::max(1, px));
+
+    // Width: the average character width, reached by stretching the face.
+    if (width > 0) {
+        const int natural = std::max(1, QFontMetrics(f).averageCharWidth());
+        const int guess = int(std::lround(100.0 * width / natural));
+        int best = 100, bestDiff = 1 << 30;
+        for (int s = std::max(1, guess - 4); s <= guess + 4; ++s) {
+            const int diff = std::abs(QFontMetrics(WithStretch(f, s)).averageCharWidth() - width);
+            // Prefer the stretch nearest the guess among equal fits.
+            if (diff < bestDiff || (diff == bestDiff && std::abs(s - guess) < std::abs(best - guess))) {
+                bestDiff = diff;
+                best = s;
+            }
+        }
+        if (best != 100) f.setStretch(best);
+    }
+
+    const QFontMetrics m(f);
+    d.font = f;
+    d.ascent = m.ascent();
+    d.descent = m.descent();
+    d.avgWidth = m.averageCharWidth();
+    d.maxWidth = m.maxWidth();
+    d.weight = w;
+}
+
+const CFont* DefaultFont() {
+    // The old System font: cell 16, average width 7, bold.
+    static CFont* font = [] {
+        auto* f = new CFont;
+        f->CreateFont(16, 7, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, nullptr);
+        return f;
+    }();
+    return font;
+}
+
+QFont ControlFont() {
+    // 8-point text at 96 dpi.
+    QFont f(QStringLiteral("Liberation Sans"));
+    f.setPixelSize(11);
+    return f;
+}
+
+// ---- DC state -------------------------------------------------------------------------
+
+QPainter* DcData::Painter() {
+    if (!valid) return nullptr;
+    if (!memory) return painter;
+    if (!bitmap || !bitmap->Data() || bitmap->Data()->image.isNull()) return nullptr;
+    if (!memPainter) memPainter = std::make_unique<QPainter>(&bitmap->Data()->image);
+    return memPainter.get();
+}
+
+void DcData::EndMemPainter() {
+    if (memPainter) {
+        memPainter->end();
+        memPainter.reset();
+    }
+}
+
+static const FontData& CurrentFont(const DcData& d) {
+    if (d.font && d.font->Data()) return *d.font->Data();
+    return *DefaultFont()->Data();
+}
+
+// Exact one-pixel fills: no antialiasing, plain source-over of an opaque colour.
+static void Fill(QPainter* p, int x, int y, int cx, int cy, COLORREF clr) {
+    if (!p) return;
+    const QRect r = QRect(x, y, cx, cy).normalized();
+    if (cx == 0 || cy == 0) return;
+    p->fillRect(r, ToColor(clr));
+}
+
+static void Ring(QPainter* p, const CRect& r, COLORREF tl, COLORREF br, UINT sides) {
+    const int w = r.Width(), h = r.Height();
+    if (w <= 0 || h <= 0) return;
+    if (sides & BF_TOP) Fill(p, r.left, r.top, w - 1, 1, tl);
+    if (sides & BF_LEFT) Fill(p, r.left, r.top, 1, h - 1, tl);
+    if (sides & BF_RIGHT) Fill(p, r.right - 1, r.top, 1, h, br);
+    if (sides & BF_BOTTOM) Fill(p, r.left, r.bottom - 1, w, 1, br);
+}
+
+static void Shrink(CRect& r, UINT sides) {
+    if (sides & BF_LEFT) ++r.left;
+    if (sides & BF_TOP) ++r.top;
+    if (sides & BF_RIGHT) --r.right;
+    if (sides & BF_BOTTOM) --r.bottom;
+}
+
+}  // namespace kit_detail
+
+// ---- CFont ---------------------------------------------------------------------------
+
+CFont::CFont() = default;
+CFont::~CFont() = default;
+
+BOOL CFont::CreateFont(int nHeight, int nWidth, int, int, int nWeight, BYTE bItalic, BYTE bUnderline,
+                       BYTE cStrikeOut, BYTE, BYTE, BYTE, BYTE, BYTE, const char* lpszFacename) {
+    m_pData = std::make_unique<FontData>();
+    MakeFont(*m_pData, nHeight, nWidth, nWeight, bItalic != 0, bUnderline != 0, cStrikeOut != 0, lpszFacename);
+    return TRUE;
+}
+
+BOOL CFont::CreatePointFont(int nPointSize, const char* lpszFaceName) {
+    // Tenths of a point at 96 dpi → em height in pixels.
+    const int em = std::max(1, (nPointSize * 96 + 360) / 720);
+    return CreateFont(-em, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, lpszFaceName);
+}
+
+BOOL CFont::DeleteObject() {
+    const bool had = m_pData != nullptr;
+    m_pData.reset();
+    return had;
+}
+
+const void* CFont::GetSafeHandle() const { return m_pData.get(); }
+
+// ---- CBitmap ---------------------------------------------------------------------------
+
+CBitmap::CBitmap() = default;
+CBitmap::~CBitmap() = default;
+
+BOOL CBitmap::LoadBitmap(UINT nIDResource) {
+    QImage img(QStringLiteral(":/bitmap/%1").arg(nIDResource));
+    if (img.isNull()) return FALSE;
+    m_pData = std::make_unique<BitmapData>();
+    m_pData->image = img.convertToFormat(QImage::Format_RGB32);
+    return TRUE;
+}
+
+BOOL CBitmap::CreateCompatibleBitmap(CDC*, int nWidth, int nHeight) {
+    if (nWidth <= 0 || nHeight <= 0) return FALSE;
+    m_pData = std::make_unique<BitmapData>();
+    m_pData->image = QImage(nWidth, nHeight, QImage::Format_RGB32);
+    m_pData->image.fill(Qt::black);
+    return TRUE;
+}
+
+BOOL CBitmap::DeleteObject() {
+    const bool had = m_pData != nullptr;
+    m_pData.reset();
+    return had;
+}
+
+const void* CBitmap::GetSafeHandle() const { return m_pData.get(); }
+
+int CBitmap::GetBitmap(BITMAP* pBitmap) const {
+    if (!m_pData || !pBitmap) return 0;
+    pBitmap->bmWidth = m_pData->image.width();
+    pBitmap->bmHeight = m_pData->image.height();
+    pBitmap->bmWidthBytes = int(m_pData->image.bytesPerLine());
+    pBitmap->bmBitsPixel = 32;
+    return int(sizeof(BITMAP));
+}
+
+CSize CBitmap::GetSize() const {
+    if (!m_pData) return CSize{};
+    return CSize{m_pData->image.width(), m_pData->image.height()};
+}
+
+// ---- icons ---------------------------------------------------------------------------
+
+HICON LoadAppIcon(UINT nIDResource) {
+    // Kept for the whole run and never destroyed, so no pixmap outlives the application.
+    static auto& cache = *new std::map<UINT, std::unique_ptr<CIcon>>;
+    auto it = cache.find(nIDResource);
+    if (it != cache.end()) return it->second.get();
+    const QString prefix = QStringLiteral("%1-").arg(nIDResource);
+    const QStringList names = QDir(QStringLiteral(":/icon")).entryList({prefix + QLatin1Char('*')}, QDir::Files);
+    if (names.isEmpty()) return nullptr;
+    auto icon = std::make_unique<CIcon>();
+    for (const QString& name : names) {
+        QImage img(QStringLiteral(":/icon/") + name);
+        if (img.isNull()) continue;
+        icon->icon.addPixmap(QPixmap::fromImage(img));
+        const QString size = name.mid(prefix.size());
+        if (size == QLatin1String("32")) icon->big = img;
+        if (size == QLatin1String("16")) icon->small = img;
+    }
+    if (icon->icon.isNull()) return nullptr;
+    if (icon->big.isNull()) icon->big = icon->icon.pixmap(32, 32).toImage();
+    if (icon->small.isNull()) icon->small = icon->icon.pixmap(16, 16).toImage();
+    HICON h = icon.get();
+    cache.emplace(nIDResource, std::move(icon));
+    return h;
+}
+
+// ---- CDC -------------------------------------------------------------------------------
+
+CDC::CDC() : m_pData(std::make_unique<DcData>()) {}
+
+CDC::~CDC() { m_pData->EndMemPainter(); }
+
+BOOL CDC::CreateCompatibleDC(CDC*) {
+    m_pData->EndMemPainter();
+    m_pData->memory = true;
+    m_pData->valid = true;
+    m_pData->stockBitmap = std::make_unique<CBitmap>();
+    m_pData->stockBitmap->CreateCompatibleBitmap(nullptr, 1, 1);
+    m_pData->bitmap = m_pData->stockBitmap.get();
+    return TRUE;
+}
+
+BOOL CDC::DeleteDC() {
+    m_pData->EndMemPainter();
+    const bool was = m_pData->valid;
+    m_pData->valid = false;
+    m_pData->painter = nullptr;
+    m_pData->bitmap = nullptr;
+    return was;
+}
+
+uintptr_t CDC::GetSafeHdc() const { return m_pData->valid ? reinterpret_cast<uintptr_t>(this) : 0; }
+
+CDC* CDC::FromHandle(uintptr_t hdc) { return reinterpret_cast<CDC*>(hdc); }
+
+void CDC::FillSolidRect(const CRect& rect, COLORREF clr) {
+    FillSolidRect(rect.left, rect.top, rect.Width(), rect.Height(), clr);
+}
+
+void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF clr) {
+    m_pData->bkColor = clr;
+    Fill(m_pData->Painter(), x, y, cx, cy, clr);
+}
+
+void CDC::Draw3dRect(const CRect& rect, COLORREF clrTopLeft, COLORREF clrBottomRight) {
+    Draw3dRect(rect.left, rect.top, rect.Width(), rect.Height(), clrTopLeft, clrBottomRight);
+}
+
+void CDC::Draw3dRect(int x, int y, int cx, int cy, COLORREF clrTopLeft, COLORREF clrBottomRight) {
+    // As four fills, so the background colour ends as the bottom-right colour.
+    FillSolidRect(x, y, cx - 1, 1, clrTopLeft);
+    FillSolidRect(x, y, 1, cy - 1, clrTopLeft);
+    FillSolidRect(x + cx, y, -1, cy, clrBottomRight);
+    FillSolidRect(x, y + cy, cx, -1, clrBottomRight);
+}
+
+BOOL CDC::DrawEdge(CRect* lpRect, UINT nEdge, UINT nFlags) {
+    if (!lpRect) return FALSE;
+    QPainter* p = m_pData->Painter();
+    const COLORREF light = GetSysColor(COLOR_3DLIGHT), dark = GetSysColor(COLOR_3DDKSHADOW);
+    const COLORREF hilight = GetSysColor(COLOR_BTNHIGHLIGHT), shadow = GetSysColor(COLOR_BTNSHADOW);
+    const UINT sides = nFlags & BF_RECT;
+    CRect r = *lpRect;
+    if (nEdge & (BDR_RAISEDOUTER | BDR_SUNKENOUTER)) {
+        if (nEdge & BDR_RAISEDOUTER) Ring(p, r, light, dark, sides);
+        else Ring(p, r, shadow, hilight, sides);
+        Shrink(r, sides);
+    }
+    if (nEdge & (BDR_RAISEDINNER | BDR_SUNKENINNER)) {
+        if (nEdge & BDR_RAISEDINNER) Ring(p, r, hilight, shadow, sides);
+        else Ring(p, r, dark, light, sides);
+        Shrink(r, sides);
+    }
+    if ((nFlags & BF_MIDDLE) && !r.IsRectEmpty()) Fill(p, r.left, r.top, r.Width(), r.Height(), GetSysColor(COLOR_BTNFACE));
+    if (nFlags & BF_ADJUST) *lpRect = r;
+    return TRUE;
+}
+
+namespace {
+
+QString PrepareText(const CString& str, UINT nFormat) {
+    QString t = ToQ(str);
+    if (!(nFormat & DT_NOPREFIX)) t = StripMnemonics(t);
+    return t;
+}
+
+QStringList SplitLines(const QString& text, UINT nFormat, const QFontMetrics& m, int width) {
+    if (nFormat & DT_SINGLELINE) return {QString(text).remove(u'\r').replace(u'\n', u' ')};
+    QStringList out;
+    for (const QString& para : QString(text).remove(u'\r').split(u'\n')) {
+        if (!(nFormat & DT_WORDBREAK)) {
+            out << para;
+            continue;
+        }
+        QString line;
+        for (const QString& word : para.split(u' ')) {
+            const QString candidate = line.isEmpty() ? word : line + u' ' + word;
+            if (!line.isEmpty() && m.horizontalAdvance(candidate) > width) {
+                out << line;
+                line = word;
+            } else {
+                line = candidate;
+            }
+        }
+        out << line;
+    }
+    return out;
+}
+
+}  // namespace
+
+int CDC::DrawText(const CString& str, CRect* lpRect, UINT nFormat) {
+    if (!lpRect) return 0;
+    const FontData& fd = CurrentFont(*m_pData);
+    const QFontMetrics m(fd.font);
+    const int lineHeight = fd.ascent + fd.descent;
+    const QString text = PrepareText(str, nFormat);
+    const QStringList lines = SplitLines(text, nFormat, m, lpRect->Width());
+    const int total = lineHeight * int(lines.size());
+
+    if (nFormat & DT_CALCRECT) {
+        int widest = 0;
+        for (const QString& l : lines) widest = std::max(widest, int(m.horizontalAdvance(l)));
+        lpRect->right = lpRect->left + widest;
+        lpRect->bottom = lpRect->top + total;
+        return total;
+    }
+    QPainter* p = m_pData->Painter();
+    if (!p) return total;
+
+    int y = lpRect->top;
+    if (nFormat & DT_SINGLELINE) {
+        if (nFormat & DT_VCENTER) y = lpRect->top + (lpRect->Height() - lineHeight) / 2;
+        else if (nFormat & DT_BOTTOM) y = lpRect->bottom - lineHeight;
+    }
+    p->save();
+    if (!(nFormat & DT_NOCLIP)) p->setClipRect(ToQRect(*lpRect), Qt::IntersectClip);
+    p->setFont(fd.font);
+    p->setPen(ToColor(m_pData->textColor));
+    for (const QString& line : lines) {
+        const int w = int(m.horizontalAdvance(line));
+        int x = lpRect->left;
+        if (nFormat & DT_CENTER) x = lpRect->left + (lpRect->Width() - w) / 2;
+        else if (nFormat & DT_RIGHT) x = lpRect->right - w;
+        if (m_pData->bkMode == OPAQUE) p->fillRect(QRect(x, y, w, lineHeight), ToColor(m_pData->bkColor));
+        p->drawText(QPoint(x, y + fd.ascent), line);
+        y += lineHeight;
+    }
+    p->restore();
+    return total;
+}
+
+BOOL CDC::TextOut(int x, int y, const CString& str) {
+    QPainter* p = m_pData->Painter();
+    if (!p) return FALSE;
+    const FontData& fd = CurrentFont(*m_pData);
+    const QString text = ToQ(str);
+    if (m_pData->bkMode == OPAQUE) {
+        const int w = int(QFontMetrics(fd.font).horizontalAdvance(text));
+        p->fillRect(QRect(x, y, w, fd.ascent + fd.descent), ToColor(m_pData->bkColor));
+    }
+    p->save();
+    p->setFont(fd.font);
+    p->setPen(ToColor(m_pData->textColor));
+    p->drawText(QPoint(x, y + fd.ascent), text);
+    p->restore();
+    return TRUE;
+}
+
+CSize CDC::GetTextExtent(const CString& str) const {
+    const FontData& fd = CurrentFont(*m_pData);
+    return CSize{int(QFontMetrics(fd.font).horizontalAdvance(ToQ(str))), fd.ascent + fd.descent};
+}
+
+BOOL CDC::GetTextMetrics(TEXTMETRIC* tm) const {
+    if (!tm) return FALSE;
+    const FontData& fd = CurrentFont(*m_pData);
+    const QFontMetrics m(fd.font);
+    tm->tmHeight = fd.ascent + fd.descent;
+    tm->tmAscent = fd.ascent;
+    tm->tmDescent = fd.descent;
+    tm->tmInternalLeading = std::max(0, tm->tmHeight - fd.font.pixelSize());
+    tm->tmExternalLeading = std::max(0, int(m.leading()));
+    tm->tmAveCharWidth = fd.avgWidth;
+    tm->tmMaxCharWidth = fd.maxWidth;
+    tm->tmWeight = fd.weight;
+    tm->tmItalic = fd.font.italic() ? 1 : 0;
+    tm->tmUnderlined = fd.font.underline() ? 1 : 0;
+    return TRUE;
+}
+
+COLORREF CDC::SetTextColor(COLORREF clr) { return std::exchange(m_pData->textColor, clr); }
+COLORREF CDC::GetTextColor() const { return m_pData->textColor; }
+COLORREF CDC::SetBkColor(COLORREF clr) { return std::exchange(m_pData->bkColor, clr); }
+COLORREF CDC::GetBkColor() const { return m_pData->bkColor; }
+
+int CDC::SetBkMode(int nMode) {
+    if (nMode != TRANSPARENT && nMode != OPAQUE) return 0;
+    return std::exchange(m_pData->bkMode, nMode);
+}
+
+int CDC::GetBkMode() const { return m_pData->bkMode; }
+
+CFont* CDC::SelectObject(CFont* pFont) {
+    CFont* previous = const_cast<CFont*>(m_pData->font ? m_pData->font : DefaultFont());
+    if (!pFont) return nullptr;
+    m_pData->font = pFont == DefaultFont() ? nullptr : pFont;
+    return previous;
+}
+
+CBitmap* CDC::SelectObject(CBitmap* pBitmap) {
+    if (!m_pData->memory || !pBitmap || !pBitmap->Data()) return nullptr;
+    m_pData->EndMemPainter();
+    CBitmap* previous = m_pData->bitmap;
+    m_pData->bitmap = pBitmap;
+    return previous;
+}
+
+BOOL CDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, DWORD dwRop) {
+    if (dwRop != SRCCOPY || !pSrcDC) return FALSE;
+    DcData* src = pSrcDC->Data();
+    if (!src->memory || !src->bitmap || !src->bitmap->Data()) return FALSE;
+    src->EndMemPainter();  // what was drawn on the bitmap is in its pixels now
+    QPainter* p = m_pData->Painter();
+    if (!p) return FALSE;
+    const QImage& img = src->bitmap->Data()->image;
+    // Only the part of the source that exists is copied.
+    QRect source = QRect(xSrc, ySrc, nWidth, nHeight).intersected(img.rect());
+    if (source.isEmpty()) return TRUE;
+    const QPoint target(x + source.left() - xSrc, y + source.top() - ySrc);
+    const auto mode = p->compositionMode();
+    p->setCompositionMode(QPainter::CompositionMode_Source);
+    p->drawImage(target, img, source);
+    p->setCompositionMode(mode);
+    return TRUE;
+}
+
+BOOL CDC::DrawIcon(int x, int y, HICON hIcon) {
+    QPainter* p = m_pData->Painter();
+    if (!p || !hIcon) return FALSE;
+    p->drawImage(QPoint(x, y), hIcon->big);
+    return TRUE;
+}
+
+CPoint CDC::MoveTo(int x, int y) { return std::exchange(m_pData->pos, CPoint{x, y}); }
+
+BOOL CDC::LineTo(int x, int y) {
+    QPainter* p = m_pData->Painter();
+    const CPoint from = m_pData->pos;
+    m_pData->pos = CPoint{x, y};
+    if (!p) return FALSE;
+    const COLORREF c = m_pData->textColor;
+    if (from.y == y) {
+        if (x > from.x) Fill(p, from.x, y, x - from.x, 1, c);
+        else if (x < from.x) Fill(p, x + 1, y, from.x - x, 1, c);
+    } else if (from.x == x) {
+        if (y > from.y) Fill(p, x, from.y, 1, y - from.y, c);
+        else Fill(p, x, y + 1, 1, from.y - y, c);
+    } else {
+        p->save();
+        p->setPen(ToColor(c));
+        p->drawLine(from.x, from.y, x, y);
+        p->restore();
+    }
+    return TRUE;
+}
+
+// ---- CPaintDC ------------------------------------------------------------------------
+
+CPaintDC::CPaintDC(CWnd* pWnd) : m_pWnd(pWnd) {
+    if (pWnd) {
+        m_pData->painter = pWnd->Impl()->activePainter;
+        m_pData->valid = m_pData->painter != nullptr;
+    }
+}
+
+CPaintDC::~CPaintDC() = default;

@@ -1,0 +1,249 @@
+#include "kit/Menu.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolButton>
+
+#include "kit/Impl.h"
+
+using namespace kit_detail;
+
+CMenu::CMenu() : m_pData(std::make_unique<MenuData>()) {}
+CMenu::~CMenu() = default;
+
+BOOL CMenu::CreateMenu() {
+    m_pData->items.clear();
+    m_pData->created = true;
+    return TRUE;
+}
+
+BOOL CMenu::CreatePopupMenu() { return CreateMenu(); }
+
+static void AddTemplateItems(CMenu& menu, const std::vector<CMenuTemplateItem>& items) {
+    for (const CMenuTemplateItem& t : items) {
+        if (!t.popup.empty()) {
+            auto sub = std::make_unique<CMenu>();
+            sub->CreatePopupMenu();
+            AddTemplateItems(*sub, t.popup);
+            MenuItem item;
+            item.text = CString::FromUtf8(t.text ? t.text : "");
+            item.flags = MF_POPUP | (t.flags & (MF_GRAYED | MF_DISABLED));
+            item.id = UINT(-1);
+            item.popup = std::move(sub);
+            menu.Data()->items.push_back(std::move(item));
+        } else if (!t.text) {
+            menu.AppendMenu(MF_SEPARATOR);
+        } else {
+            menu.AppendMenu(MF_STRING | (t.flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED)), t.id, CString::FromUtf8(t.text));
+        }
+    }
+}
+
+BOOL CMenu::LoadFromTemplate(const CMenuTemplate& tmpl) {
+    CreateMenu();
+    AddTemplateItems(*this, tmpl.items);
+    return TRUE;
+}
+
+BOOL CMenu::DestroyMenu() {
+    const bool was = m_pData->created;
+    m_pData->items.clear();
+    m_pData->created = false;
+    return was;
+}
+
+UINT CMenu::GetMenuItemCount() const { return UINT(m_pData->items.size()); }
+
+UINT CMenu::GetMenuItemID(int nPos) const {
+    if (nPos < 0 || size_t(nPos) >= m_pData->items.size()) return UINT(-1);
+    const MenuItem& it = m_pData->items[size_t(nPos)];
+    if (it.flags & MF_POPUP) return UINT(-1);
+    if (it.flags & MF_SEPARATOR) return 0;
+    return it.id;
+}
+
+// Finds an item by command (searching popups too) or by position.
+static MenuItem* FindItem(MenuData* d, UINT nID, UINT nFlags) {
+    if (nFlags & MF_BYPOSITION) return nID < d->items.size() ? &d->items[nID] : nullptr;
+    for (MenuItem& it : d->items) {
+        if (it.popup) {
+            if (MenuItem* inner = FindItem(it.popup->Data(), nID, nFlags)) return inner;
+        } else if (!(it.flags & MF_SEPARATOR) && it.id == nID) {
+            return &it;
+        }
+    }
+    return nullptr;
+}
+
+int CMenu::GetMenuString(UINT nIDItem, CString& rString, UINT nFlags) const {
+    const MenuItem* it = FindItem(m_pData.get(), nIDItem, nFlags);
+    rString = it ? it->text : CString();
+    return rString.GetLength();
+}
+
+UINT CMenu::EnableMenuItem(UINT nIDItem, UINT nEnable) {
+    MenuItem* it = FindItem(m_pData.get(), nIDItem, nEnable);
+    if (!it) return MENU_ITEM_NOT_FOUND;
+    const UINT old = it->flags & (MF_GRAYED | MF_DISABLED);
+    it->flags = (it->flags & ~(MF_GRAYED | MF_DISABLED)) | (nEnable & (MF_GRAYED | MF_DISABLED));
+    return old;
+}
+
+UINT CMenu::CheckMenuItem(UINT nIDItem, UINT nCheck) {
+    MenuItem* it = FindItem(m_pData.get(), nIDItem, nCheck);
+    if (!it) return MENU_ITEM_NOT_FOUND;
+    const UINT old = it->flags & MF_CHECKED;
+    it->flags = (it->flags & ~MF_CHECKED) | (nCheck & MF_CHECKED);
+    return old;
+}
+
+UINT CMenu::GetMenuState(UINT nID, UINT nFlags) const {
+    const MenuItem* it = FindItem(m_pData.get(), nID, nFlags);
+    if (!it) return MENU_ITEM_NOT_FOUND;
+    return it->flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_SEPARATOR | MF_POPUP);
+}
+
+BOOL CMenu::AppendMenu(UINT nFlags, UINT nIDNewItem, const CString& text) {
+    MenuItem item;
+    if (nFlags & MF_SEPARATOR) {
+        item.flags = MF_SEPARATOR;
+    } else {
+        item.text = text;
+        item.id = nIDNewItem;
+        item.flags = nFlags & (MF_GRAYED | MF_DISABLED | MF_CHECKED);
+    }
+    m_pData->items.push_back(std::move(item));
+    m_pData->created = true;
+    return TRUE;
+}
+
+BOOL CMenu::DeleteMenu(UINT nPosition, UINT nFlags) {
+    auto& items = m_pData->items;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const bool match = (nFlags & MF_BYPOSITION) ? i == nPosition
+                                                    : (!(items[i].flags & (MF_SEPARATOR | MF_POPUP)) && items[i].id == nPosition);
+        if (match) {
+            items.erase(items.begin() + std::ptrdiff_t(i));
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+CMenu* CMenu::GetSubMenu(int nPos) const {
+    if (nPos < 0 || size_t(nPos) >= m_pData->items.size()) return nullptr;
+    return m_pData->items[size_t(nPos)].popup.get();
+}
+
+namespace kit_detail {
+
+void FillQMenu(QMenu* qmenu, CMenu* menu, const std::function<void(UINT)>& onChoose,
+               const std::function<UINT(UINT, UINT)>& extraFlags) {
+    qmenu->clear();
+    for (const MenuItem& it : menu->Data()->items) {
+        if (it.flags & MF_SEPARATOR) {
+            qmenu->addSeparator();
+            continue;
+        }
+        if (it.popup) {
+            QMenu* sub = qmenu->addMenu(ToQ(it.text));
+            CMenu* subMenu = it.popup.get();
+            QObject::connect(sub, &QMenu::aboutToShow, sub, [sub, subMenu, onChoose, extraFlags] {
+                FillQMenu(sub, subMenu, onChoose, extraFlags);
+            });
+            continue;
+        }
+        QAction* a = qmenu->addAction(ToQ(it.text));
+        const UINT flags = it.flags | (extraFlags ? extraFlags(it.id, it.flags) : 0);
+        a->setEnabled(!(flags & (MF_GRAYED | MF_DISABLED)));
+        if (flags & MF_CHECKED) {
+            a->setCheckable(true);
+            a->setChecked(true);
+        }
+        const UINT id = it.id;
+        QObject::connect(a, &QAction::triggered, qmenu, [onChoose, id] { onChoose(id); });
+    }
+}
+
+static CMenu* StandardSystemMenu() {
+    auto* m = new CMenu;
+    m->CreatePopupMenu();
+    m->AppendMenu(MF_STRING, SC_RESTORE, Cyr("&Восстановить"));
+    m->AppendMenu(MF_STRING, SC_MOVE, Cyr("&Переместить"));
+    m->AppendMenu(MF_STRING, SC_SIZE, Cyr("&Размер"));
+    m->AppendMenu(MF_STRING, SC_MINIMIZE, Cyr("&Свернуть"));
+    m->AppendMenu(MF_STRING, SC_MAXIMIZE, Cyr("Р&азвернуть"));
+    m->AppendMenu(MF_SEPARATOR);
+    m->AppendMenu(MF_STRING, SC_CLOSE, Cyr("&Закрыть\tAlt+F4"));
+    return m;
+}
+
+void PopupSystemMenu(CWnd* wnd, const QPoint& globalPos) {
+    CMenu* sys = wnd->GetSystemMenu(FALSE);
+    QWidget* frame = wnd->Impl()->frame;
+    if (!sys || !frame) return;
+    QMenu popup(frame);
+    // Restore means something only while the window is minimised.
+    UINT chosen = 0;
+    FillQMenu(&popup, sys, [&chosen](UINT id) { chosen = id; },
+              [frame](UINT id, UINT) -> UINT { return id == SC_RESTORE && !frame->isMinimized() ? MF_GRAYED : 0; });
+    popup.exec(globalPos);
+    // The command runs once the popup is gone, so a window it opens is not nested in it.
+    if (chosen) wnd->SendMessage(WM_SYSCOMMAND, chosen);
+}
+
+void InstallMenuBar(CWnd* wnd, const CMenuTemplate& tmpl, bool withSysMenu) {
+    WndImpl* impl = wnd->Impl();
+    impl->menu = std::make_unique<CMenu>();
+    impl->menu->LoadFromTemplate(tmpl);
+    auto* bar = new QMenuBar(impl->frame);
+    bar->setNativeMenuBar(false);
+    bar->setFont(ControlFont());
+    impl->menuBar = bar;
+    auto choose = [wnd](UINT id) {
+        QTimer::singleShot(0, wnd->GetSafeHwnd(), [wnd, id] { wnd->SendMessage(WM_COMMAND, id); });
+    };
+    CMenu* menu = impl->menu.get();
+    for (int pos = 0; pos < int(menu->GetMenuItemCount()); ++pos) {
+        CMenu* sub = menu->GetSubMenu(pos);
+        if (!sub) continue;
+        QMenu* q = bar->addMenu(ToQ(menu->Data()->items[size_t(pos)].text));
+        QObject::connect(q, &QMenu::aboutToShow, q, [q, sub, choose] { FillQMenu(q, sub, choose); });
+        FillQMenu(q, sub, choose);
+    }
+    if (withSysMenu) {
+        auto* button = new QToolButton(bar);
+        button->setAutoRaise(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setIconSize(QSize(16, 16));
+        button->setToolTip(QString());
+        QObject::connect(button, &QToolButton::clicked, button, [wnd, button] {
+            if (wnd->Impl()->InputBlocked()) return;
+            PopupSystemMenu(wnd, button->mapToGlobal(QPoint(0, button->height())));
+        });
+        bar->setCornerWidget(button, Qt::TopLeftCorner);
+        impl->sysButton = button;
+        RefreshSysButtonIcon(wnd);
+    }
+}
+
+void RefreshSysButtonIcon(CWnd* wnd) {
+    WndImpl* impl = wnd->Impl();
+    if (!impl->sysButton) return;
+    HICON h = impl->smallIcon ? impl->smallIcon : impl->bigIcon;
+    if (h) impl->sysButton->setIcon(QIcon(QPixmap::fromImage(h->small)));
+    else impl->sysButton->setText(QStringLiteral("\u25a0"));
+}
+
+}  // namespace kit_detail
+
+CMenu* CWnd::GetSystemMenu(BOOL bRevert) {
+    if (!m_pImpl->frame || !m_pImpl->hasSysMenu) return nullptr;
+    if (bRevert) {
+        m_pImpl->sysMenu.reset(StandardSystemMenu());
+        return nullptr;
+    }
+    if (!m_pImpl->sysMenu) m_pImpl->sysMenu.reset(StandardSystemMenu());
+    return m_pImpl->sysMenu.get();
+}

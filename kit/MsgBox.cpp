@@ -1,0 +1,81 @@
+#include "kit/MsgBox.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "kit/App.h"
+#include "kit/Impl.h"
+
+using namespace kit_detail;
+
+namespace kit_detail {
+
+static MessageBoxHook* g_hook = nullptr;
+void SetMessageBoxHook(MessageBoxHook* hook) { g_hook = hook; }
+MessageBoxHook* GetMessageBoxHook() { return g_hook; }
+
+}  // namespace kit_detail
+
+static QString AppName() {
+    if (CWinApp* app = AfxGetApp(); app && app->m_pszAppName) return Utf8ToQ(app->m_pszAppName);
+    return QStringLiteral("Tilvara");
+}
+
+int KitMessageBox(CWnd* pOwner, const CString& text, const CString& caption, UINT nType) {
+    EnsureKitInit();
+    CWnd* owner = pOwner;
+    if (owner && owner->Impl()->isControl) owner = owner->GetParent();
+    if (!owner || !owner->Impl()->frame) owner = InnermostModal();
+    if (!owner || !owner->Impl()->frame) owner = AfxGetMainWnd();
+    if (owner && !owner->Impl()->frame) owner = nullptr;
+
+    const QString qtext = ToQ(text);
+    const QString qcaption = caption.IsEmpty() ? AppName() : ToQ(caption);
+    if (MessageBoxHook* hook = GetMessageBoxHook()) return hook->Show(owner, qtext, qcaption, nType);
+
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    switch (nType & MB_ICONMASK) {
+    case MB_ICONSTOP: icon = QMessageBox::Critical; break;
+    case MB_ICONQUESTION: icon = QMessageBox::Question; break;
+    case MB_ICONEXCLAMATION: icon = QMessageBox::Warning; break;
+    case MB_ICONINFORMATION: icon = QMessageBox::Information; break;
+    default: break;
+    }
+    QMessageBox box(icon, qcaption, qtext, QMessageBox::NoButton, owner ? owner->Impl()->frame.data() : nullptr);
+    box.setTextFormat(Qt::PlainText);
+    struct Answer {
+        QAbstractButton* button;
+        int id;
+    };
+    std::vector<Answer> answers;
+    auto add = [&](const QString& label, QMessageBox::ButtonRole role, int id) {
+        answers.push_back({box.addButton(label, role), id});
+    };
+    switch (nType & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+        add(QStringLiteral("OK"), QMessageBox::AcceptRole, IDOK);
+        add(QStringLiteral("Отмена"), QMessageBox::RejectRole, IDCANCEL);
+        break;
+    case MB_YESNO:
+        add(QStringLiteral("&Да"), QMessageBox::YesRole, IDYES);
+        add(QStringLiteral("&Нет"), QMessageBox::NoRole, IDNO);
+        break;
+    default:
+        add(QStringLiteral("OK"), QMessageBox::AcceptRole, IDOK);
+        break;
+    }
+    box.setDefaultButton(static_cast<QPushButton*>(answers.front().button));
+    box.setEscapeButton(answers.back().button);
+    if (owner) ++owner->Impl()->modalOwnedCount;
+    box.exec();
+    if (owner) --owner->Impl()->modalOwnedCount;
+    for (const Answer& a : answers)
+        if (box.clickedButton() == a.button) return a.id;
+    return answers.back().id;
+}
+
+int AfxMessageBox(const CString& text, UINT nType) { return KitMessageBox(nullptr, text, CString(), nType); }
+
+int AfxMessageBox(const char* utf8Text, UINT nType) {
+    return KitMessageBox(nullptr, CString::FromUtf8(utf8Text ? utf8Text : ""), CString(), nType);
+}

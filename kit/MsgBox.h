@@ -1,0 +1,16 @@
+#pragma once
+// Modal message boxes: an icon by kind (MB_ICONINFORMATION, MB_ICONSTOP,
+// MB_ICONEXCLAMATION, MB_ICONQUESTION), an OK button (or OK/Cancel, Yes/No),
+// line feeds in the text shown as separate lines. Owned by the active kit
+// window; the application name "Tilvara" is the caption when none is given.
+#include "kit/Types.h"
+#include "storage/Text.h"
+
+class CWnd;
+
+// Caption = application name. Returns IDOK, IDCANCEL, IDYES or IDNO.
+int AfxMessageBox(const CString& text, UINT nType = MB_OK);
+// Texts as UTF-8 literals.
+int AfxMessageBox(const char* utf8Text, UINT nType = MB_OK);
+// The general form behind CWnd::MessageBox; pOwner null = the active kit window.
+int KitMessageBox(CWnd* pOwner, const CString& text, const CString& caption, UINT nType);

@@ -1,0 +1,115 @@
+#pragma once
+// Hooks for window tests (Qt Test, QT_QPA_PLATFORM=offscreen). This header
+// includes Qt; the windows themselves never include it.
+//
+// Typical use:
+//   CGameDlg dlg;
+//   dlg.Create();                                  // modeless: window exists, OnInitDialog ran
+//   QImage img = kit::testing::RenderClient(dlg);  // one full paint, exact pixels
+//   dlg.SendCommand(32771);                        // as the menu item would
+//   kit::testing::MouseDown(dlg, {300, 40});       // WM_LBUTTONDOWN at client (300, 40)
+//   QRegion dirty = kit::testing::PendingUpdate(dlg);
+//   kit::testing::RenderUpdate(dlg, img);          // paint just the pending region over img
+//   dlg.DestroyWindow();
+//
+// Modal dialogs: RunModal(dlg, [](CDialog& d) { ...; d.EndDialog(IDOK); })
+// runs `body` once the dialog is up (from a single-shot timer inside its loop)
+// and returns DoModal's result. ActiveModalDialog() finds the innermost
+// running DoModal from inside such a timer (e.g. a dialog opened by a command).
+//
+// Message boxes: while a MessageBoxRecorder exists, boxes are not shown; each
+// is recorded and answered with IDOK (or the given answer).
+#include <QImage>
+#include <QRegion>
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "kit/Dc.h"
+#include "kit/Dialog.h"
+
+class QFont;
+class QWidget;
+
+namespace kit::testing {
+
+// Paints the whole client area into a new image exactly as a paint would
+// (erase to the face colour, then WM_PAINT), with the child controls drawn
+// over it as the screen shows them unless withControls is false. The image is
+// client-sized, RGB32.
+QImage RenderClient(CWnd& wnd, bool withControls = true);
+// Runs one paint of `update` (client coordinates) on top of `image`: only
+// pixels inside `update` change. Pass the result of an earlier RenderClient.
+void RenderRegion(CWnd& wnd, QImage& image, const QRegion& update, bool erase = true);
+// The region invalidated since the last paint, and whether it is to be erased.
+QRegion PendingUpdate(CWnd& wnd);
+bool PendingErase(CWnd& wnd);
+// Paints the pending region onto `image` and clears it (as the event loop
+// would), returning the region painted.
+QRegion RenderUpdate(CWnd& wnd, QImage& image);
+
+// The innermost dialog whose DoModal is running, or null.
+CDialog* ActiveModalDialog();
+// Runs `body` from inside DoModal once the window is shown; returns DoModal's
+// result. If body does not end the dialog, the test must do it later.
+int RunModal(CDialog& dlg, std::function<void(CDialog&)> body);
+// Schedules `body` to run inside the next modal loop that starts (the dialog
+// is passed), e.g. before sending a command that opens a dialog.
+void OnNextModal(std::function<void(CDialog&)> body);
+
+// Mouse input in client coordinates, through the same path as real events.
+enum class Button { Left, Right, Middle };
+void MouseDown(CWnd& wnd, CPoint pt, Button b = Button::Left, Qt::KeyboardModifiers mods = {});
+void MouseUp(CWnd& wnd, CPoint pt, Button b = Button::Left, Qt::KeyboardModifiers mods = {});
+void MouseMove(CWnd& wnd, CPoint pt, Qt::MouseButtons held = {});
+void Click(CWnd& wnd, CPoint pt, Button b = Button::Left);
+// Key input to the window's focus widget (the dialog manager sees it first).
+// `key` is a Qt key (Qt::Key_F, Qt::Key_Return, or a Cyrillic letter such as
+// 0x0410); `text` the typed text. autoRepeat marks X11-style repeats.
+void KeyPress(CWnd& wnd, int key, Qt::KeyboardModifiers mods = {}, const QString& text = {},
+              bool autoRepeat = false, quint32 nativeScanCode = 0);
+void KeyRelease(CWnd& wnd, int key, Qt::KeyboardModifiers mods = {}, const QString& text = {},
+                bool autoRepeat = false, quint32 nativeScanCode = 0);
+// Types text into the focused edit box (through its validator).
+void TypeText(CWnd& wnd, const QString& text);
+// The virtual-key code the kit delivers for a Qt key event's data.
+UINT VirtualKeyFor(int qtKey, quint32 nativeScanCode = 0, const QString& text = {});
+
+// Timers: whether a kit timer runs, its period, and firing it at once
+// (WM_TIMER through the table, as the event loop would). FireTimer returns
+// false if the timer is not set.
+bool IsTimerSet(CWnd& wnd, uintptr_t id);
+UINT TimerPeriod(CWnd& wnd, uintptr_t id);
+bool FireTimer(CWnd& wnd, uintptr_t id);
+
+// The top-level widget of the window (frame with menu bar), or null.
+QWidget* FrameWidget(CWnd& wnd);
+// The Qt font a CFont maps to, and the kit's default DC font.
+QFont QtFont(const CFont& font);
+QFont DefaultDcFont();
+// Triggers a menu-bar item or system-menu item by command id, as a click would
+// (false if there is no such enabled item).
+bool TriggerMenuItem(CWnd& wnd, UINT id);
+bool TriggerSystemMenuItem(CWnd& wnd, UINT id);
+// The focused kit control (or the window itself) in the window, or null.
+CWnd* FocusIn(CWnd& wnd);
+
+struct MessageBoxCall {
+    QString text;
+    QString caption;
+    UINT type = 0;
+    CWnd* owner = nullptr;
+};
+class MessageBoxRecorder {
+public:
+    explicit MessageBoxRecorder(int answer = IDOK);
+    ~MessageBoxRecorder();
+    MessageBoxRecorder(const MessageBoxRecorder&) = delete;
+    MessageBoxRecorder& operator=(const MessageBoxRecorder&) = delete;
+    std::vector<MessageBoxCall> calls;
+    int answer;
+    // Runs inside the box's place, before it "closes" (e.g. to look at focus).
+    std::function<void(const MessageBoxCall&)> onShow;
+};
+
+}  // namespace kit::testing

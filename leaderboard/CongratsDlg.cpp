@@ -1,0 +1,135 @@
+#include "leaderboard/CongratsDlg.h"
+
+#include "kit/Dc.h"
+#include "res/Resource.h"
+
+namespace {
+
+constexpr COLORREF kPanel = RGB(245, 245, 255);
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+
+struct EmbossColours {
+    COLORREF light, dark, face;
+};
+constexpr EmbossColours kTopThree{RGB(100, 255, 100), RGB(0, 150, 0), RGB(33, 222, 33)};
+constexpr EmbossColours kOthers{RGB(250, 177, 255), RGB(136, 47, 140), RGB(236, 120, 240)};
+
+struct Offset {
+    int dx, dy;
+};
+constexpr Offset kLightOffsets[] = {{-1, -1}, {-1, 0}, {0, -1}, {1, -1}, {-1, 1}};
+constexpr Offset kDarkOffsets[] = {{1, 1}, {0, 1}, {1, 0}};
+
+void CreatePaintFont(CFont& font, int height, int width, int weight, const char* face) {
+    font.CreateFont(height, width, 0, 0, weight, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, face);
+}
+
+void DrawAt(CDC& dc, const CString& text, const CRect& rect, Offset d, UINT format) {
+    CRect r = rect;
+    r.OffsetRect(d.dx, d.dy);
+    dc.DrawText(text, &r, format);
+}
+
+void DrawEmbossed(CDC& dc, const CString& text, const CRect& rect, const EmbossColours& c) {
+    constexpr UINT format = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
+    dc.SetTextColor(c.light);
+    for (Offset d : kLightOffsets)
+        DrawAt(dc, text, rect, d, format);
+    dc.SetTextColor(c.dark);
+    for (Offset d : kDarkOffsets)
+        DrawAt(dc, text, rect, d, format);
+    dc.SetTextColor(c.face);
+    DrawAt(dc, text, rect, {0, 0}, format);
+}
+
+}  // namespace
+
+CCongratsDlg::CCongratsDlg(CWnd* pParent) : CDialog(IDD_CONGRATS, pParent) {}
+
+CString CCongratsDlg::PlaceText(int place) {
+    CString text;
+    text.Format(place == 10 ? Cyr("%d место").c_str() : Cyr("  %d место").c_str(), place);
+    return text;
+}
+
+const CMessageMap* CCongratsDlg::GetMessageMap() const {
+    static const CMessageMap map(CDialog::GetMessageMap(), {
+        OnMsg<WM_PAINT>(&CCongratsDlg::OnPaint),
+    });
+    return &map;
+}
+
+void CCongratsDlg::DoDataExchange(CDataExchange* pDX) {
+    CDialog::DoDataExchange(pDX);
+    DDX_Text(pDX, IDC_PLAYER_NAME, m_strPlayerName);
+    DDV_MaxChars(pDX, m_strPlayerName, kMaxName);  // also limits the box itself
+}
+
+BOOL CCongratsDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    if (CWnd* pName = GetDlgItem(IDC_PLAYER_NAME))
+        pName->SetFocus();
+    return FALSE;  // the focus was set here
+}
+
+void CCongratsDlg::OnPaint() {
+    CPaintDC dc(this);
+    CRect client;
+    GetClientRect(&client);
+    const int W = client.Width();
+    const int H = client.Height();
+
+    CRect panel(2, H / 6, W - 2, (2 * H) / 3 + 2);
+    dc.FillSolidRect(panel, kPanel);
+    dc.DrawEdge(&panel, EDGE_SUNKEN, BF_RECT);
+    dc.SetBkMode(TRANSPARENT);
+
+    {
+        CFont font;
+        CreatePaintFont(font, 28, 0, FW_SEMIBOLD, nullptr);
+        CFont* pOld = dc.SelectObject(&font);
+        // Six copies stepping down-right from orange to yellow, the yellow on top.
+        const CString title = Cyr("ТЫ В ГОРЯЧЕЙ ДЕСЯТКЕ !");
+        CRect rect(0, 0, W, H / 6);
+        for (int i = 0; i < 6; ++i) {
+            rect.OffsetRect(1, 1);
+            dc.SetTextColor(RGB(255, 30 + 45 * i, 0));
+            CRect r = rect;
+            dc.DrawText(title, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        }
+        dc.SelectObject(pOld);
+        font.DeleteObject();
+    }
+
+    const int places[3] = {m_nPlaceTotal, m_nPlaceMoves, m_nPlaceTime};
+    const int rowTop[3] = {H / 6, H / 3, H / 2};
+    const int rowBottom[3] = {H / 3, H / 2, (2 * H) / 3};
+    {
+        CFont font;
+        CreatePaintFont(font, 30, 12, FW_SEMIBOLD, "Arial Cyr");
+        CFont* pOld = dc.SelectObject(&font);
+        for (int row = 0; row < 3; ++row) {
+            const int p = places[row];
+            if (p < 1 || p > 10)
+                continue;
+            const CRect rect(20, rowTop[row], W / 3 + 13, rowBottom[row]);
+            DrawEmbossed(dc, PlaceText(p), rect, p <= 3 ? kTopThree : kOthers);
+        }
+        dc.SelectObject(pOld);
+        font.DeleteObject();
+    }
+
+    CFont font;
+    CreatePaintFont(font, 24, 9, FW_NORMAL, nullptr);
+    CFont* pOld = dc.SelectObject(&font);
+    dc.SetTextColor(kBlack);
+    const char* const labels[3] = {"   по общему итогу", "   по количеству ходов", "   по времени"};
+    for (int row = 0; row < 3; ++row) {
+        CRect rect(W / 3 + 16, rowTop[row] + 2, W, rowBottom[row] + 2);
+        dc.DrawText(Cyr(labels[row]), &rect, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    }
+    CRect prompt(0, (2 * H) / 3 + 2, W, (5 * H) / 6);
+    dc.DrawText(Cyr("Введи свое имя:"), &prompt, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    dc.SelectObject(pOld);
+    font.DeleteObject();
+}

@@ -1,0 +1,140 @@
+#include "res/Templates.h"
+
+#include "kit/Dialog.h"
+#include "res/Resource.h"
+
+namespace {
+
+const CMenuTemplate kMainMenu{
+    IDR_MENU,
+    {
+        {"И&гра", 0,
+         {
+             {"&Поле", ID_GAME_BOARD},
+             {"&Игра", ID_GAME_NEW},
+             {"&Результаты", ID_GAME_RESULTS},
+             {"&Скрыть", ID_GAME_HIDE},
+             {nullptr, 0},
+             {"&Выход", ID_GAME_EXIT},
+         }},
+        {"П&араметры", 0, {{"&Выбрать", ID_PARAMS_CHOOSE}}},
+        {"Справ&ка", 0, {{"&Управление", ID_HELP_CONTROLS}, {"&Правила", ID_HELP_RULES}}},
+    }};
+
+CDialogTemplate MainTemplate() {
+    CDialogTemplate t;
+    t.id = IDD_GAME_DIALOG;
+    t.caption = "Tilvara";
+    t.cx = 390;
+    t.cy = 199;
+    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+    t.menu = &kMainMenu;
+    static const char* const kDigits[8] = {"1", "2", "3", "4", "5", "6", "7", "8"};
+    for (int i = 0; i < 8; ++i)
+        t.items.push_back({CtlKind::LText, IDC_STATIC, kDigits[i], 57 + 16 * i, 185, 8, 8, WS_DISABLED});
+    return t;
+}
+
+CDialogTemplate CongratsTemplate() {
+    CDialogTemplate t;
+    t.id = IDD_CONGRATS;
+    t.caption = "Поздравление";
+    t.cx = 239;
+    t.cy = 202;
+    t.style = WS_POPUP | WS_CAPTION | DS_MODALFRAME;
+    t.items = {
+        {CtlKind::DefPushButton, IDOK, "OK", 206, 181, 26, 14, WS_TABSTOP},
+        {CtlKind::Edit, IDC_PLAYER_NAME, "", 89, 163, 62, 14, WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP},
+        {CtlKind::LText, IDC_STATIC, "(максимум 10 символов)", 76, 181, 86, 8},
+    };
+    return t;
+}
+
+CDialogTemplate ParamsTemplate() {
+    CDialogTemplate t;
+    t.id = IDD_PARAMS;
+    t.caption = "Параметры";
+    t.cx = 231;
+    t.cy = 110;
+    t.items = {
+        {CtlKind::DefPushButton, IDOK, "OK", 119, 89, 37, 14, WS_TABSTOP},
+        {CtlKind::PushButton, IDCANCEL, "Отмена", 180, 89, 37, 14, WS_TABSTOP},
+        {CtlKind::FlatPushButton, IDC_STEP_DOWN_1000, "<", 126, 57, 9, 10, WS_TABSTOP | BS_FLAT},
+        {CtlKind::FlatPushButton, IDC_STEP_DOWN_100, "<", 148, 57, 9, 10, WS_TABSTOP | BS_FLAT},
+        {CtlKind::FlatPushButton, IDC_STEP_DOWN_10, "<", 170, 57, 9, 10, WS_TABSTOP | BS_FLAT},
+        {CtlKind::FlatPushButton, IDC_STEP_DOWN_1, "<", 192, 57, 9, 10, WS_TABSTOP | BS_FLAT},
+        {CtlKind::FlatPushButton, IDC_STEP_UP_1000, ">", 136, 57, 9, 10, WS_TABSTOP | BS_FLAT},
+        {CtlKind::FlatPushButton, IDC_STEP_UP_100, ">", 158, 57, 9, 10, WS_TABSTOP | BS_FLAT},
+        {CtlKind::FlatPushButton, IDC_STEP_UP_10, ">", 180, 57, 9, 10, WS_TABSTOP | BS_FLAT},
+        {CtlKind::FlatPushButton, IDC_STEP_UP_1, ">", 202, 57, 9, 10, WS_TABSTOP | BS_FLAT},
+        {CtlKind::Edit, IDC_STEPS, "", 137, 35, 64, 14, WS_BORDER | ES_CENTER | ES_AUTOHSCROLL | WS_TABSTOP},
+        {CtlKind::GroupBox, IDC_STATIC, "Размер поля", 14, 7, 89, 79},
+        {CtlKind::AutoRadioButton, 1026, "3 x 3", 22, 22, 31, 10, WS_GROUP},
+        {CtlKind::AutoRadioButton, 1027, "4 x 4", 22, 38, 31, 10},
+        {CtlKind::AutoRadioButton, 1028, "5 x 5", 22, 54, 31, 10},
+        {CtlKind::AutoRadioButton, 1029, "6 x 6", 22, 70, 31, 10},
+        {CtlKind::AutoRadioButton, 1030, "7 x 7", 61, 22, 31, 10},
+        {CtlKind::AutoRadioButton, 1031, "8 x 8", 61, 38, 31, 10},
+        {CtlKind::AutoRadioButton, 1032, "9 x 9", 61, 54, 31, 10},
+        {CtlKind::AutoRadioButton, 1033, "10 x 10", 61, 70, 39, 10},
+        {CtlKind::LText, IDC_STATIC, "1000", 127, 69, 17, 8, WS_GROUP},
+        {CtlKind::LText, IDC_STATIC, "100", 151, 69, 13, 8},
+        {CtlKind::LText, IDC_STATIC, "10", 176, 69, 9, 8},
+        {CtlKind::LText, IDC_STATIC, "1", 199, 69, 8, 8},
+        {CtlKind::GroupBox, IDC_STATIC, "Перемешивание", 119, 7, 98, 79},
+        {CtlKind::LText, IDC_STATIC, "Количество шагов:", 135, 22, 65, 8},
+    };
+    return t;
+}
+
+CDialogTemplate HelpTemplate() {
+    CDialogTemplate t;
+    t.id = IDD_HELP;
+    t.caption = "Tilvara";
+    t.cx = 351;
+    t.cy = 282;
+    t.items = {
+        {CtlKind::FlatPushButton, IDC_PAGE_RULES, "&П", 328, 265, 13, 13, WS_TABSTOP | BS_FLAT},
+        {CtlKind::FlatPushButton, IDC_PAGE_CONTROLS, "&У", 312, 265, 13, 13, WS_TABSTOP | BS_FLAT},
+    };
+    return t;
+}
+
+CDialogTemplate AboutTemplate() {
+    CDialogTemplate t;
+    t.id = IDD_ABOUTBOX;
+    t.caption = "About Tilvara";
+    t.cx = 220;
+    t.cy = 78;
+    t.items = {
+        {CtlKind::Icon, IDC_STATIC, nullptr, 18, 13, 20, 20, 0, IDR_MAINFRAME},
+        {CtlKind::LText, IDC_STATIC, "Tilvara Version 2.0", 71, 13, 63, 8, SS_NOPREFIX},
+        {CtlKind::LText, IDC_STATIC, "(C) 2026 Tilvara", 71, 38, 70, 8},
+        {CtlKind::DefPushButton, IDOK, "OK", 151, 57, 50, 14, WS_GROUP | WS_TABSTOP},
+        {CtlKind::LText, IDC_STATIC, "Команда Tilvara", 71, 26, 70, 8},  // wide enough for the team name
+        {CtlKind::Bitmap, IDC_STATIC, nullptr, 13, 32, 32, 19, 0, IDB_LOGO},
+    };
+    return t;
+}
+
+CDialogTemplate TitleTemplate() {
+    CDialogTemplate t;
+    t.id = IDD_TITLE;
+    t.caption = "";
+    t.cx = 175;
+    t.cy = 105;
+    t.style = WS_POPUP | DS_MODALFRAME;
+    return t;
+}
+
+}  // namespace
+
+void RegisterResources() {
+    static const CDialogTemplate kTemplates[] = {MainTemplate(),  CongratsTemplate(), ParamsTemplate(),
+                                                 HelpTemplate(),  AboutTemplate(),    TitleTemplate()};
+    static bool done = false;
+    if (done) return;
+    done = true;
+    for (const CDialogTemplate& t : kTemplates) RegisterDialogTemplate(t);
+    RegisterString(IDS_ABOUTBOX, "&About Tilvara...");
+}

@@ -1,0 +1,147 @@
+#include "storage/Slots.h"
+
+#include <cerrno>
+
+#include "storage/Archive.h"
+#include "storage/Exceptions.h"
+
+namespace fs = std::filesystem;
+
+fs::path DataFolder() { return fs::path("GamesFiles"); }
+
+void LoadFieldFile(const fs::path& path, CField& field) {
+    CFile file(path, CFile::modeRead);
+    CArchive ar(&file, CArchive::load);
+    field.Serialize(ar);
+    ar.Close();
+    file.Close();
+}
+
+void SaveFieldFile(const fs::path& path, CField& field) {
+    CFile file(path, CFile::modeCreate | CFile::modeWrite);
+    CArchive ar(&file, CArchive::store);
+    field.Serialize(ar);
+    ar.Close();
+    file.Close();
+}
+
+bool IsValidParkedBoard(const CField& field) {
+    const int32_t n = field.m_nSavedSize;
+    if (n < 3 || n > CField::kStore) return false;
+    if (field.m_nSavedMoves < 0 || field.m_nSavedSeconds < 0) return false;
+    const int32_t bc = field.m_nBlankCol, br = field.m_nBlankRow;
+    if (bc < 0 || bc >= n || br < 0 || br >= n) return false;
+    if (field.Cell(bc, br).m_nTile != n * n) return false;
+    bool seen[CField::kStore * CField::kStore + 1] = {};
+    for (int32_t c = 0; c < n; ++c)
+        for (int32_t r = 0; r < n; ++r) {
+            const int32_t t = field.Cell(c, r).m_nTile;
+            if (t < 1 || t > n * n || seen[t]) return false;
+            seen[t] = true;
+        }
+    return true;
+}
+
+CSlotSession::CSlotSession(ISessionHost& host) : CGameSession(host) {
+    for (int k = 0; k < kSlots; ++k) m_strSlotFile[k].Format("Game%d.GM", k + 1);
+}
+
+fs::path CSlotSession::SlotPath(int k) const { return DataFolder() / m_strSlotFile[k].Bytes(); }
+
+void CSlotSession::ScanSlots() {
+    for (int k = 0; k < kSlots; ++k) {
+        m_bSlotPressed[k] = 0;
+        m_strSlotFile[k].Format("Game%d.GM", k + 1);
+        m_bSlotUsed[k] = CFile::GetStatus(SlotPath(k)) ? 1 : 0;
+    }
+}
+
+void CSlotSession::PressSlot(int k) {
+    if (k < 0 || k >= kSlots) return;
+    m_bSlotPressed[k] = 1;
+    try {
+        if (m_bSlotUsed[k])
+            ResumeSlot(k);
+        else if (m_bRunning)
+            ParkSlot(k);
+    } catch (...) {
+        // The light may have changed even though the press failed.
+        m_host.Repaint(Region::SlotButton, k);
+        throw;
+    }
+    m_host.Repaint(Region::SlotButton, k);
+}
+
+void CSlotSession::ResumeSlot(int k) {
+    const fs::path path = SlotPath(k);
+    const std::string name = DisplayPath(path);
+
+    // A copy, not a new CField: constructing one would reseed the random source.
+    CField board(m_field);
+    bool damaged = false;
+    std::string why;
+    try {
+        LoadFieldFile(path, board);
+        if (!IsValidParkedBoard(board)) {
+            damaged = true;
+            why = "Не удалось продолжить игру из файла " + name + ": файл не содержит правильной позиции.";
+        }
+    } catch (const CArchiveException&) {
+        damaged = true;
+        why = "Не удалось продолжить игру из файла " + name + ": файл поврежден или неполон.";
+    } catch (const CFileException& e) {
+        // The file could not be read at all: gone, or not readable now. A vanished file
+        // frees the slot; anything else leaves it occupied to be tried again.
+        if (!CFile::GetStatus(path)) m_bSlotUsed[k] = 0;
+        throw CFileException("Не удалось продолжить игру: " + std::string(e.what()), name, e.m_lOsError);
+    }
+
+    if (damaged) {
+        // Kept beside the slot for whoever wants to look at it; the slot is free again.
+        const fs::path bad = fs::path(path) += ".bad";
+        try {
+            CFile::Rename(path, bad);
+        } catch (const CFileException& e) {
+            throw CArchiveException(CArchiveException::badData, why + " " + e.what(), name);
+        }
+        m_bSlotUsed[k] = 0;
+        throw CArchiveException(CArchiveException::badData,
+                                why + " Файл сохранен как " + DisplayPath(bad) + ", ячейка свободна.", name);
+    }
+
+    // Deleted before the game is taken over, so a parked game can never be resumed twice.
+    CFile::Remove(path);
+
+    m_field = board;
+    m_nSize = static_cast<uint32_t>(board.m_nSavedSize);
+    m_nGameMoves = board.m_nSavedMoves;
+    m_nLastTile = board.m_nSavedLastTile;
+    m_bTraining = board.m_bSavedTraining;
+    m_nGameSeconds = board.m_nSavedSeconds;
+    m_strClock = board.m_strSavedClock;
+
+    m_host.StartClock();
+    m_bSlotUsed[k] = 0;
+    m_bRunning = 1;
+    m_bTitle = 0;
+    m_bViewTotal = 0;
+
+    m_host.Repaint(Region::MovesBox);
+    m_host.Repaint(Region::ClockText);
+    m_host.Repaint(Region::BoardFrame);
+    m_host.Repaint(Region::ResultsPanel);
+}
+
+void CSlotSession::ParkSlot(int k) {
+    m_field.m_nSavedSeconds = m_nGameSeconds;
+    m_field.m_strSavedClock = m_strClock;
+    m_field.m_nSavedLastTile = m_nLastTile;
+    m_field.m_nSavedMoves = m_nGameMoves;
+    m_field.m_nSavedSize = static_cast<int32_t>(m_nSize);
+    m_field.m_bSavedTraining = m_bTraining;
+
+    SaveFieldFile(SlotPath(k), m_field);
+
+    m_bSlotUsed[k] = 1;
+    OnNewBoard();
+}

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Resume a parked game one move from the end, make the move, type a Cyrillic
+# name, confirm with Enter, and find the name in the results file.
+source "$(dirname "$0")/e2e_lib.sh"
+"$make_slot" 3
+start_game
+sleep 0.5
+xdotool mousemove --window "$wid" 137 $((menubar + 291)) click 1   # slot 3
+sleep 0.3
+[ -f GamesFiles/Game3.GM ] && fail "slot file not taken"
+xdotool mousemove --window "$wid" 528 $((menubar + 266)) click 1   # tile 15
+dialog=$(timeout 10 xdotool search --sync --onlyvisible --name 'Поздравление' | head -n 1) || fail "no congratulation dialog"
+sleep 0.3
+xdotool windowactivate --sync "$dialog" 2>/dev/null || true
+xdotool type --delay 50 'Вася'
+xdotool key Return
+name=$(printf '\004\302\340\361\377')
+for _ in $(seq 50); do
+    LC_ALL=C grep -q "$name" GamesFiles/Results.RES 2>/dev/null && break
+    sleep 0.1
+done
+LC_ALL=C grep -q "$name" GamesFiles/Results.RES || fail "name not in Results.RES"
+xdotool key Escape
+wait_game_end
+echo "e2e play: ok"

@@ -1,0 +1,30 @@
+#pragma once
+// A dialog whose paint handler the test supplies, for drawing through the real paint path.
+#include <functional>
+
+#include "kit/Kit.h"
+#include "kit/Testing.h"
+
+inline const CDialogTemplate& PlainTemplate() {
+    static const CDialogTemplate t{900, "Probe", 0, 0, 100, 60, WS_POPUP | WS_CAPTION | WS_SYSMENU};
+    return t;
+}
+
+class CPaintProbe : public CDialog {
+public:
+    explicit CPaintProbe(const CDialogTemplate& t = PlainTemplate()) : CDialog(t) {}
+    std::function<void(CDC&)> paint;
+    void OnPaint() {
+        CPaintDC dc(this);
+        if (paint) paint(dc);
+    }
+    const CMessageMap* GetMessageMap() const override {
+        static const CMessageMap map(CDialog::GetMessageMap(), {OnMsg<WM_PAINT>(&CPaintProbe::OnPaint)});
+        return &map;
+    }
+};
+
+inline QRgb Rgb(COLORREF c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)) & 0xFFFFFF; }
+inline QRgb Px(const QImage& img, int x, int y) { return img.pixel(x, y) & 0xFFFFFF; }
+inline QRgb Q(QRgb c) { return c & 0xFFFFFF; }
+constexpr COLORREF kFace = RGB(212, 208, 200);

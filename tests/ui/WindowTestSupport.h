@@ -1,0 +1,40 @@
+#pragma once
+#include <QColor>
+#include <QImage>
+#include <QTemporaryDir>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Rect.h"
+#include "storage/Text.h"
+
+class CGameDlg;
+
+// A fresh working directory for one test; the previous one comes back afterwards.
+class ScopedWorkDir {
+public:
+    ScopedWorkDir();
+    ~ScopedWorkDir();
+    std::filesystem::path Path() const { return m_path; }
+
+private:
+    QTemporaryDir m_dir;
+    std::filesystem::path m_path, m_previous;
+};
+
+// The main window created modeless in the current directory, as the program starts it.
+std::unique_ptr<CGameDlg> OpenMainWindow();
+
+std::vector<unsigned char> ReadFileBytes(const std::filesystem::path& path);
+void WriteFileBytes(const std::filesystem::path& path, const std::vector<unsigned char>& bytes);
+
+inline QRgb Rgb(int r, int g, int b) { return qRgb(r, g, b); }
+QString Describe(QRgb c);
+// Pixels of one colour inside a rectangle.
+int CountColour(const QImage& img, const CRect& r, QRgb colour);
+// Bounding box of the pixels of one colour inside a rectangle (empty if none).
+CRect BoundsOfColour(const QImage& img, const CRect& r, QRgb colour);
+// Pixels closer to `colour` than `maxDistance` (RGB distance): text may be antialiased.
+int CountNear(const QImage& img, const CRect& r, QRgb colour, int maxDistance = 90);

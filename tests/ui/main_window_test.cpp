@@ -1,0 +1,289 @@
+// The main window's drawing, start-up and shutdown, read off the exact pixels
+// of a headless paint.
+#include <QtTest>
+
+#include "WindowTestSupport.h"
+#include "kit/App.h"
+#include "kit/Testing.h"
+#include "leaderboard/GameState.h"
+#include "res/Resource.h"
+#include "res/Templates.h"
+#include "storage/Archive.h"
+#include "ui/main/GameDlg.h"
+
+Q_DECLARE_METATYPE(CRect)
+
+namespace {
+
+const QRgb kFace = Rgb(212, 208, 200), kWhite = Rgb(255, 255, 255), kShadow = Rgb(128, 128, 128),
+           kDark = Rgb(64, 64, 64);
+
+#define PIXEL_IS(img, x, y, colour) \
+    QVERIFY2(((img).pixel((x), (y)) & 0xFFFFFF) == ((colour) & 0xFFFFFF), \
+             qPrintable(QString("pixel (%1, %2) is %3, expected %4").arg(x).arg(y) \
+                            .arg(Describe((img).pixel((x), (y)))).arg(Describe(colour))))
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ScopedWorkDir> m_dir;
+
+private slots:
+    void init() { m_dir = std::make_unique<ScopedWorkDir>(); }
+    void cleanup() {
+        AfxGetApp()->m_pMainWnd = nullptr;
+        m_dir.reset();
+    }
+
+    void clientSizeAndWindowFrames() {
+        auto dlg = OpenMainWindow();
+        const QImage img = kit::testing::RenderClient(*dlg, false);
+        QCOMPARE(img.size(), QSize(585, 323));
+        // Raised outer frame, sunken inner frame 6 pixels in.
+        PIXEL_IS(img, 0, 0, kFace);
+        PIXEL_IS(img, 1, 1, kWhite);
+        PIXEL_IS(img, 584, 322, kDark);
+        PIXEL_IS(img, 583, 321, kShadow);
+        PIXEL_IS(img, 6, 6, kShadow);
+        PIXEL_IS(img, 7, 7, kDark);
+        PIXEL_IS(img, 578, 316, kWhite);
+        PIXEL_IS(img, 577, 315, kFace);
+        dlg->DestroyWindow();
+    }
+
+    void slotButtons() {
+        std::filesystem::create_directory("GamesFiles");
+        WriteFileBytes("GamesFiles/Game2.GM", {0});
+        auto dlg = OpenMainWindow();
+        dlg->m_bSlotPressed[2] = 1;
+        const QImage img = kit::testing::RenderClient(*dlg, false);
+        QCOMPARE(dlg->m_rectSlot[0], CRect(79, 284, 99, 299));
+        QCOMPARE(dlg->m_rectSlot[7], CRect(247, 284, 267, 299));
+        // Free slot 0: dark rings; slot 1 (file Game2.GM) occupied: yellow middle.
+        PIXEL_IS(img, 82, 287, Rgb(135, 0, 0));
+        PIXEL_IS(img, 106, 287, Rgb(255, 135, 0));
+        for (int x = 86; x < 92; ++x) {  // the innermost 6 x 1 line: 295 wrapped to 39
+            PIXEL_IS(img, x, 291, Rgb(39, 0, 0));
+            PIXEL_IS(img, x + 24, 291, Rgb(255, 39, 0));
+        }
+        PIXEL_IS(img, 85, 291, Rgb(255, 0, 0));  // ring 6 of a free slot
+        // Raised edge when up, sunken when pressed.
+        PIXEL_IS(img, 80, 285, kWhite);
+        PIXEL_IS(img, 127, 284, kShadow);
+        PIXEL_IS(img, 128, 285, kDark);
+        dlg->DestroyWindow();
+    }
+
+    void commandButtonLooks() {
+        auto dlg = OpenMainWindow();
+        const CRect& r = dlg->m_rectButton[CGameDlg::kButtonBoard];
+        QImage img = kit::testing::RenderClient(*dlg, false);
+        QCOMPARE(r, CRect(189, 35, 212, 70));
+        PIXEL_IS(img, 189, 35, Rgb(220, 220, 220));
+        PIXEL_IS(img, 211, 69, Rgb(150, 150, 150));
+        PIXEL_IS(img, 191, 37, kFace);
+        const CRect plainLetter = BoundsOfColour(img, r, Rgb(0, 0, 0));
+        QVERIFY(!plainLetter.IsRectEmpty());
+
+        dlg->m_bHighlighted[CGameDlg::kButtonBoard] = 1;
+        img = kit::testing::RenderClient(*dlg, false);
+        PIXEL_IS(img, 191, 37, Rgb(235, 235, 255));
+        PIXEL_IS(img, 189, 35, Rgb(240, 240, 240));
+        PIXEL_IS(img, 211, 69, Rgb(150, 150, 150));
+        QCOMPARE(BoundsOfColour(img, r, Rgb(0, 0, 0)), plainLetter);
+
+        dlg->m_bPressed[CGameDlg::kButtonBoard] = 1;
+        img = kit::testing::RenderClient(*dlg, false);
+        PIXEL_IS(img, 189, 35, Rgb(150, 150, 150));
+        PIXEL_IS(img, 211, 69, Rgb(240, 240, 240));
+        CRect shifted = plainLetter;
+        shifted.OffsetRect(1, 1);
+        QCOMPARE(BoundsOfColour(img, r, Rgb(0, 0, 0)), shifted);
+
+        // Pressed but not highlighted: plain frame, no letter.
+        dlg->m_bHighlighted[CGameDlg::kButtonBoard] = 0;
+        img = kit::testing::RenderClient(*dlg, false);
+        PIXEL_IS(img, 189, 35, Rgb(220, 220, 220));
+        QCOMPARE(CountColour(img, CRect(190, 36, 211, 69), Rgb(0, 0, 0)), 0);
+        dlg->DestroyWindow();
+    }
+
+    void boardFrames_data() {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<CRect>("sunken");
+        QTest::addColumn<CRect>("raised");
+        QTest::newRow("3") << 3 << CRect(280, 18, 566, 304) << CRect(276, 14, 570, 308);
+        QTest::newRow("4") << 4 << CRect(281, 19, 565, 303) << CRect(277, 15, 569, 307);
+        QTest::newRow("5") << 5 << CRect(282, 20, 566, 304) << CRect(278, 16, 570, 308);
+        QTest::newRow("6") << 6 << CRect(283, 21, 563, 301) << CRect(279, 17, 567, 305);
+        QTest::newRow("7") << 7 << CRect(284, 22, 568, 306) << CRect(280, 18, 572, 310);
+        QTest::newRow("8") << 8 << CRect(285, 23, 561, 299) << CRect(281, 19, 565, 303);
+        QTest::newRow("9") << 9 << CRect(286, 24, 560, 298) << CRect(282, 20, 564, 302);
+        QTest::newRow("10") << 10 << CRect(287, 25, 561, 299) << CRect(283, 21, 565, 303);
+    }
+
+    void boardFrames() {
+        QFETCH(int, n);
+        QFETCH(CRect, sunken);
+        QFETCH(CRect, raised);
+        auto dlg = OpenMainWindow();
+        kit::testing::RenderClient(*dlg, false);  // the first paint stores the board area
+        dlg->ApplyParameters(TrainingThreshold(n), n);
+        dlg->OnNewBoard();
+        const QImage img = kit::testing::RenderClient(*dlg, false);
+        PIXEL_IS(img, sunken.left, sunken.top, kShadow);
+        PIXEL_IS(img, sunken.left + 1, sunken.top + 1, kDark);
+        PIXEL_IS(img, sunken.right - 1, sunken.bottom - 1, kWhite);
+        PIXEL_IS(img, raised.left + 1, raised.top + 1, kWhite);
+        PIXEL_IS(img, raised.right - 1, raised.bottom - 1, kDark);
+        // The blank is green and sunken; the board frame itself has no edge now.
+        const CRect blank = dlg->m_field.Cell(n - 1, n - 1).m_rect;
+        PIXEL_IS(img, blank.left, blank.top, kShadow);
+        PIXEL_IS(img, (blank.left + blank.right) / 2, (blank.top + blank.bottom) / 2, Rgb(0, 255, 0));
+        PIXEL_IS(img, 572, 310, kFace);
+        PIXEL_IS(img, 275, 13, kFace);
+        // Tile numbers in dark blue inside a tile, none in the blank.
+        QVERIFY(CountNear(img, dlg->m_field.Cell(0, 0).m_rect, Rgb(0, 0, 120)) > 0);
+        QCOMPARE(CountNear(img, blank, Rgb(0, 0, 120)), 0);
+        dlg->DestroyWindow();
+    }
+
+    void titleStateDrawsNoBoard() {
+        auto dlg = OpenMainWindow();
+        const QImage img = kit::testing::RenderClient(*dlg, false);
+        QCOMPARE(dlg->m_bTitle, 1);
+        QCOMPARE(dlg->m_nSize, 4u);
+        QCOMPARE(dlg->m_nSteps, 100u);
+        // Raised board frame, sunken title card, credits strip black, no green blank.
+        PIXEL_IS(img, 275, 13, kWhite);
+        PIXEL_IS(img, 572, 310, kDark);
+        PIXEL_IS(img, 280, 18, kShadow);
+        PIXEL_IS(img, 290, 300, Rgb(245, 245, 255));
+        QCOMPARE(dlg->m_rectCredits, CRect(284, 22, 484, 42));
+        PIXEL_IS(img, 285, 23, Rgb(0, 0, 0));
+        QCOMPARE(CountColour(img, CRect(280, 18, 567, 305), Rgb(0, 255, 0)), 0);
+        QVERIFY(CountColour(img, CRect(280, 18, 567, 305), Rgb(100, 100, 255)) > 50);  // title mark
+        QVERIFY(CountNear(img, CRect(280, 18, 567, 305), Rgb(55, 55, 55), 40) > 20);     // slogan
+        dlg->DestroyWindow();
+    }
+
+    void resultsPanelHiddenAndShown() {
+        auto dlg = OpenMainWindow();
+        const CRect banner(20, 161, 266, 221);
+        QImage img = kit::testing::RenderClient(*dlg, false);
+        QCOMPARE(dlg->m_rectResults, CRect(15, 82, 265, 271));
+        QVERIFY(CountColour(img, banner, Rgb(255, 255, 0)) > 50);
+        QVERIFY(CountColour(img, banner, Rgb(255, 30, 0)) > 0);
+
+        dlg->OnNewBoard();  // shows the table by total
+        dlg->m_nLastPlaceTotal = 3;
+        img = kit::testing::RenderClient(*dlg, false);
+        QCOMPARE(CountColour(img, banner, Rgb(255, 255, 0)), 0);
+        PIXEL_IS(img, 16, 83, kWhite);
+        PIXEL_IS(img, 264, 270, kWhite);
+        QVERIFY(CountColour(img, CRect(20, 86, 60, 106), Rgb(0, 255, 0)) > 20);  // size label plate
+        const CRect row3(20, 145, 265, 160), row2(20, 130, 265, 145);
+        QVERIFY(CountNear(img, row3, Rgb(0, 0, 255)) > 20);
+        QCOMPARE(CountNear(img, row2, Rgb(0, 0, 255)), 0);
+        QVERIFY(CountNear(img, row2, Rgb(0, 0, 0)) > 20);
+        dlg->DestroyWindow();
+    }
+
+    void clockTextRectangleLeadsTheNextDigit() {
+        auto dlg = OpenMainWindow();
+        dlg->OnNewGame();
+        auto widthAt = [&](int seconds) {
+            dlg->m_nGameSeconds = seconds - 1;
+            dlg->OnTimer(1);
+            kit::testing::RenderClient(*dlg, false);
+            return dlg->m_rectClockText.Width();
+        };
+        const int w8 = widthAt(8), w9 = widthAt(9), w10 = widthAt(10), w99 = widthAt(99), w100 = widthAt(100);
+        QVERIFY(w9 > w8);
+        QCOMPARE(w9, w10);
+        QCOMPARE(w99, w100);
+        QVERIFY(w99 > w10);
+        // Centred on the clock box (101, 35, 185, 70).
+        QCOMPARE((dlg->m_rectClockText.left + dlg->m_rectClockText.right) / 2, 143);
+        dlg->DestroyWindow();
+    }
+
+    void startupCreatesDataAndFindsSlots() {
+        std::filesystem::create_directory("GamesFiles");
+        WriteFileBytes("GamesFiles/Game2.GM", {1, 2, 3});
+        WriteFileBytes("GamesFiles/Game7.GM", {});
+        auto dlg = OpenMainWindow();
+        QVERIFY(std::filesystem::is_regular_file("GamesFiles/Results.RES"));
+        for (int k = 0; k < 8; ++k) QCOMPARE(dlg->m_bSlotUsed[k], (k == 1 || k == 6) ? 1 : 0);
+
+        // 240 entries of 17 bytes plus the names; what was written is what was read.
+        const auto bytes = ReadFileBytes("GamesFiles/Results.RES");
+        size_t names = 0;
+        CListResults fromFile;
+        {
+            CFile file("GamesFiles/Results.RES", CFile::modeRead);
+            CArchive ar(&file, CArchive::load);
+            fromFile.Serialize(ar);
+        }
+        for (int s = 0; s < 8; ++s)
+            for (int e = 0; e < 10; ++e) {
+                names += 3 * size_t(fromFile.m_resTotal[s].m_aName[e].GetLength());
+                QCOMPARE(fromFile.m_resTotal[s].m_aName[e], dlg->m_listResults.m_resTotal[s].m_aName[e]);
+                QCOMPARE(fromFile.m_resTime[s].m_aTotal[e], dlg->m_listResults.m_resTime[s].m_aTotal[e]);
+            }
+        QCOMPARE(bytes.size(), 4080 + names);
+        dlg->DestroyWindow();
+    }
+
+    void closeBoxSavesEscapeAndExitDoNot_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("saves");
+        QTest::newRow("close box") << "close" << true;
+        QTest::newRow("exit menu") << "exit" << false;
+        QTest::newRow("escape") << "escape" << false;
+        QTest::newRow("enter") << "enter" << false;
+    }
+
+    void closeBoxSavesEscapeAndExitDoNot() {
+        QFETCH(QString, how);
+        QFETCH(bool, saves);
+        RegisterResources();
+        CGameDlg dlg;
+        AfxGetApp()->m_pMainWnd = &dlg;
+        const int result = kit::testing::RunModal(dlg, [&](CDialog&) {
+            dlg.OnNewGame();  // a game in play is neither parked nor recorded
+            dlg.m_listResults.m_resTotal[0].m_aName[0] = CString("Changed");
+            if (how == "close") dlg.SendMessage(WM_CLOSE);
+            else if (how == "exit") dlg.SendCommand(ID_GAME_EXIT);
+            else kit::testing::KeyPress(dlg, how == "escape" ? Qt::Key_Escape : Qt::Key_Return);
+        });
+        QCOMPARE(result, how == "close" || how == "escape" ? IDCANCEL : IDOK);
+        QVERIFY(!kit::testing::IsTimerSet(dlg, 1) || !dlg.IsCreated());
+        const auto bytes = ReadFileBytes("GamesFiles/Results.RES");
+        const std::string text(bytes.begin(), bytes.end());
+        QCOMPARE(text.find("Changed") != std::string::npos, saves);
+        for (int k = 0; k < 8; ++k) QVERIFY(!std::filesystem::exists(dlg.SlotPath(k)));
+    }
+
+    void systemMenuHasTheAboutItem() {
+        auto dlg = OpenMainWindow();
+        CMenu* menu = dlg->GetSystemMenu(FALSE);
+        QVERIFY(menu);
+        const UINT count = menu->GetMenuItemCount();
+        QCOMPARE(menu->GetMenuItemID(int(count) - 1), IDM_ABOUTBOX);
+        QCOMPARE(menu->GetMenuItemID(int(count) - 2), 0u);  // separator
+        QVERIFY(menu->GetMenuState(SC_SIZE, MF_BYCOMMAND) & MF_GRAYED);
+        QVERIFY(menu->GetMenuState(SC_MAXIMIZE, MF_BYCOMMAND) & MF_GRAYED);
+        QVERIFY(!(menu->GetMenuState(SC_MINIMIZE, MF_BYCOMMAND) & MF_GRAYED));
+        CString text;
+        menu->GetMenuString(IDM_ABOUTBOX, text, MF_BYCOMMAND);
+        QCOMPARE(text, CString("&About Tilvara..."));
+        dlg->DestroyWindow();
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

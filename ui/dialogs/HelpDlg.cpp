@@ -1,0 +1,61 @@
+#include "ui/dialogs/HelpDlg.h"
+
+#include "kit/Dc.h"
+#include "res/Resource.h"
+#include "ui/dialogs/HelpPages.h"
+
+namespace {
+constexpr COLORREF kPaper = RGB(255, 255, 240);
+}
+
+CHelpDlg::CHelpDlg(CWnd* pParent) : CDialog(IDD_HELP, pParent) {}
+
+CHelpDlg::~CHelpDlg() = default;
+
+const CMessageMap* CHelpDlg::GetMessageMap() const {
+    static const CMessageMap map(CDialog::GetMessageMap(), {
+        OnCommand(IDC_PAGE_RULES, &CHelpDlg::OnPageRules),
+        OnCommand(IDC_PAGE_CONTROLS, &CHelpDlg::OnPageControls),
+        OnMsg<WM_PAINT>(&CHelpDlg::OnPaint),
+    });
+    return &map;
+}
+
+BOOL CHelpDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    if (CWnd* button = GetDlgItem(m_page == 2 ? IDC_PAGE_CONTROLS : IDC_PAGE_RULES))
+        button->SetFocus();
+    return FALSE;  // the focus was set here
+}
+
+void CHelpDlg::OnPageRules() {
+    m_page = 1;
+    Invalidate(TRUE);
+}
+
+void CHelpDlg::OnPageControls() {
+    m_page = 2;
+    Invalidate(TRUE);
+}
+
+void CHelpDlg::LoadPage() {
+    const char* const* page = m_page == 1 ? kHelpRules : m_page == 2 ? kHelpControls : nullptr;
+    for (int i = 0; i < kLines; ++i)
+        m_lines[i] = page ? Cyr(page[i]) : CString();
+}
+
+void CHelpDlg::OnPaint() {
+    CPaintDC dc(this);
+    LoadPage();
+
+    CRect rect;
+    GetClientRect(&rect);
+    const int H = rect.Height();
+    rect.DeflateRect(2);
+    dc.FillSolidRect(rect, kPaper);  // also leaves the paper as the text background
+    dc.DrawEdge(&rect, EDGE_SUNKEN, BF_RECT);
+
+    // The default font, colour and opaque background: the lines sit on the paper.
+    for (int i = 0; i < kLines; ++i)
+        dc.TextOut(7, 5 + (i * H) / 26, m_lines[i]);
+}

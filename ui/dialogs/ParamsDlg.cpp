@@ -1,0 +1,72 @@
+#include "ui/dialogs/ParamsDlg.h"
+
+#include "kit/Dc.h"
+#include "res/Resource.h"
+
+namespace {
+
+// "<" and ">" above the place labels 1000, 100, 10, 1: plain arithmetic on the
+// whole count, no digit-wise carry. "<" needs more than its step, ">" less than
+// its limit, so no button leaves 1 … 10000; only the ones ">" reaches 10000.
+struct StepButton {
+    bool up;
+    uint32_t delta;
+    uint32_t limit;  // "<": count > limit; ">": count < limit
+};
+constexpr StepButton kStepButtons[8] = {
+    {false, 1000, 1000}, {false, 100, 100}, {false, 10, 10}, {false, 1, 1},  // 1016 … 1019
+    {true, 1000, 9000},  {true, 100, 9900}, {true, 10, 9990}, {true, 1, 10000},  // 1020 … 1023
+};
+constexpr uint32_t kMaxSteps = 10000;
+
+// Step count proposed for each size: the smallest one that still counts for the
+// leaderboards.
+constexpr uint32_t kPresetSteps[8] = {50, 100, 400, 900, 1500, 3500, 5000, 7000};
+
+}  // namespace
+
+CParamsDlg::CParamsDlg(CWnd* pParent) : CDialog(IDD_PARAMS, pParent) {}
+
+CParamsDlg::~CParamsDlg() = default;
+
+const CMessageMap* CParamsDlg::GetMessageMap() const {
+    static const CMessageMap map(CDialog::GetMessageMap(), {
+        OnCommandRange(IDC_STEP_DOWN_1000, IDC_STEP_UP_1, &CParamsDlg::OnStepButton),
+        OnCommandRange(IDC_SIZE_3, IDC_SIZE_10, &CParamsDlg::OnSizeButton),
+        OnMsg<WM_PAINT>(&CParamsDlg::OnPaint),
+    });
+    return &map;
+}
+
+void CParamsDlg::DoDataExchange(CDataExchange* pDX) {
+    CDialog::DoDataExchange(pDX);
+    DDX_Text(pDX, IDC_STEPS, m_steps);
+    DDV_MinMaxUInt(pDX, m_steps, 1, kMaxSteps);
+    // After the steps, so a rejected count leaves the size as it was.
+    DDX_Radio(pDX, IDC_SIZE_3, m_sizeIndex);
+}
+
+BOOL CParamsDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    return TRUE;  // focus to the first tab stop, OK
+}
+
+void CParamsDlg::OnStepButton(UINT nID) {
+    const StepButton& b = kStepButtons[nID - IDC_STEP_DOWN_1000];
+    // Works on the value last exchanged, not on what is typed in the box.
+    if (b.up && m_steps < b.limit)
+        m_steps += b.delta;
+    else if (!b.up && m_steps > b.limit)
+        m_steps -= b.delta;
+    UpdateData(FALSE);
+}
+
+void CParamsDlg::OnSizeButton(UINT nID) {
+    UpdateData(TRUE);  // a failed check has been shown already; the preset goes in anyway
+    m_steps = kPresetSteps[nID - IDC_SIZE_3];
+    UpdateData(FALSE);
+}
+
+void CParamsDlg::OnPaint() {
+    CPaintDC dc(this);  // the controls draw themselves
+}

@@ -1,0 +1,168 @@
+#include "ui/main/GameDlg.h"
+
+#include <exception>
+#include <filesystem>
+
+#include "leaderboard/CongratsDlg.h"
+#include "res/Resource.h"
+#include "storage/Archive.h"
+#include "ui/dialogs/AboutDlg.h"
+#include "ui/dialogs/HelpDlg.h"
+#include "ui/dialogs/ParamsDlg.h"
+
+CGameDlg::CGameDlg(CWnd* pParent)
+    : CDialog(IDD_GAME_DIALOG, pParent), CGameState(static_cast<ISessionHost&>(*this)) {
+    m_hIcon = LoadAppIcon(IDR_MAINFRAME);
+}
+
+const CMessageMap* CGameDlg::GetMessageMap() const {
+    static const CMessageMap map(CDialog::GetMessageMap(), {
+        OnMsg<WM_SYSCOMMAND>(&CGameDlg::OnSysCommand),
+        OnMsg<WM_PAINT>(&CGameDlg::OnPaint),
+        OnMsg<WM_QUERYDRAGICON>(&CGameDlg::OnQueryDragIcon),
+        OnCommand(ID_GAME_BOARD, &CGameDlg::OnNewBoard),
+        OnMsg<WM_LBUTTONDOWN>(&CGameDlg::OnLButtonDown),
+        OnCommand(ID_GAME_NEW, &CGameDlg::OnNewGame),
+        OnCommand(IDC_NEW_BOARD, &CGameDlg::OnNewBoard),
+        OnCommand(IDC_NEW_GAME, &CGameDlg::OnNewGame),
+        OnCommand(ID_PARAMS_CHOOSE, &CGameDlg::OnParameters),
+        OnMsg<WM_TIMER>(&CGameDlg::OnTimer),
+        OnMsg<WM_CLOSE>(&CGameDlg::OnClose),
+        OnCommand(ID_GAME_EXIT, &CGameDlg::OnOK),
+        OnCommand(ID_GAME_RESULTS, &CGameDlg::OnResults),
+        OnCommand(ID_GAME_HIDE, &CGameDlg::OnHideResults),
+        OnCommand(IDC_RESULTS, &CGameDlg::OnResults),
+        OnCommand(IDC_HIDE, &CGameDlg::OnHideResults),
+        OnMsg<WM_LBUTTONUP>(&CGameDlg::OnLButtonUp),
+        OnCommand(IDC_PARAMS, &CGameDlg::OnParameters),
+        OnCommand(ID_HELP_RULES, &CGameDlg::OnHelpRules),
+        OnCommand(ID_HELP_CONTROLS, &CGameDlg::OnHelpControls),
+        OnMsg<WM_RBUTTONDOWN>(&CGameDlg::OnRButtonDown),
+        OnMsg<WM_MOUSEMOVE>(&CGameDlg::OnMouseMove),
+        OnMsg<WM_KEYDOWN>(&CGameDlg::OnKeyDown),
+        OnMsg<WM_KEYUP>(&CGameDlg::OnKeyUp),
+        OnCommand(ID_RESET_RESULTS, &CGameDlg::OnResetResults),
+    });
+    return &map;
+}
+
+BOOL CGameDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+
+    CMenu* pSysMenu = GetSystemMenu(FALSE);
+    CString about;
+    if (pSysMenu && LoadResString(about, IDS_ABOUTBOX) && !about.IsEmpty()) {
+        pSysMenu->EnableMenuItem(pSysMenu->GetMenuItemID(2), MF_BYCOMMAND | MF_GRAYED);
+        pSysMenu->EnableMenuItem(pSysMenu->GetMenuItemID(4), MF_BYCOMMAND | MF_GRAYED);
+        pSysMenu->AppendMenu(MF_SEPARATOR);
+        pSysMenu->AppendMenu(MF_STRING, IDM_ABOUTBOX, about);
+    }
+
+    SetIcon(m_hIcon, TRUE);
+    SetIcon(m_hIcon, FALSE);
+
+    // The session, the slots and the title state must not depend on the results
+    // file: a failure there is reported once everything else is set up.
+    std::exception_ptr failure;
+    if (!CFile::GetStatus(DataFolder())) {
+        std::error_code ignored;
+        std::filesystem::create_directory(DataFolder(), ignored);
+    }
+    if (!CFile::GetStatus(ResultsPath())) {
+        try {
+            CreateDefaultResults();
+            SaveResults();
+        } catch (const CException&) {
+            failure = std::current_exception();
+        }
+    }
+
+    ResetSession();
+    for (int i = 0; i < kButtons; ++i) m_bHighlighted[i] = m_bPressed[i] = m_bShown[i] = 0;
+
+    ScanSlots();
+
+    try {
+        LoadResults();
+    } catch (const CException&) {
+        if (!failure) failure = std::current_exception();
+    }
+    if (failure) std::rethrow_exception(failure);
+    return TRUE;
+}
+
+void CGameDlg::OnSysCommand(UINT nID, LPARAM) {
+    if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
+        CAboutDlg dlg;
+        dlg.DoModal();
+    } else {
+        Default();
+    }
+}
+
+HCURSOR CGameDlg::OnQueryDragIcon() { return m_hIcon; }
+
+void CGameDlg::OnClose() {
+    KillTimer(1);
+    if (CFile::GetStatus(ResultsPath())) SaveResults();
+    Default();
+}
+
+void CGameDlg::StartClock() { SetTimer(1, 1000); }
+
+void CGameDlg::StopClock() { KillTimer(1); }
+
+void CGameDlg::Repaint(Region region, int index) {
+    switch (region) {
+    case Region::BoardFrame: InvalidateRect(&m_rectBoardFrame); break;
+    case Region::ResultsPanel: InvalidateRect(&m_rectResults); break;
+    case Region::MovesBox: InvalidateRect(&m_rectMoves); break;
+    case Region::ClockText: InvalidateRect(&m_rectClockText); break;
+    case Region::SlotButton: InvalidateRect(&m_rectSlot[index]); break;
+    }
+}
+
+void CGameDlg::RepaintRect(const CRect& rect) { InvalidateRect(&rect); }
+
+CBoardArea CGameDlg::BoardArea() const { return {m_nBoardWidth, m_nBoardHeight, m_nBoardLeft, m_nBoardTop}; }
+
+void CGameDlg::OnParameters() {
+    CParamsDlg dlg;
+    dlg.m_steps = m_nSteps;
+    dlg.m_sizeIndex = static_cast<int>(m_nSize) - 3;
+    if (dlg.DoModal() == IDOK) {
+        if (ApplyParameters(dlg.m_steps, static_cast<uint32_t>(dlg.m_sizeIndex + 3))) {
+            MessageBox(Cyr("Эта игра будет тренировочной!\n"
+                           "Чтобы принять участие в соревновании, не\n"
+                           "уменьшайте число шагов при перемешивании."),
+                       Cyr("Предупреждение"), MB_OK | MB_ICONINFORMATION);
+        }
+    }
+    OnNewBoard();
+}
+
+void CGameDlg::RegisterResult() {
+    const CPlaces places = RankResult();
+    if (!places.Any()) return;
+
+    CCongratsDlg dlg;
+    dlg.m_nPlaceTotal = places.total;
+    dlg.m_nPlaceMoves = places.moves;
+    dlg.m_nPlaceTime = places.time;
+    if (dlg.DoModal() == IDOK)
+        NameResult(dlg.m_strPlayerName, places);
+    else
+        WithdrawResult();
+}
+
+void CGameDlg::OnHelpRules() {
+    CHelpDlg dlg;
+    dlg.m_page = 1;
+    dlg.DoModal();
+}
+
+void CGameDlg::OnHelpControls() {
+    CHelpDlg dlg;
+    dlg.m_page = 2;
+    dlg.DoModal();
+}

@@ -1,0 +1,64 @@
+#pragma once
+#include "kit/Dc.h"
+#include "kit/Dialog.h"
+#include "leaderboard/GameState.h"
+
+// The main window: draws its whole client area itself and takes all input itself.
+class CGameDlg : public CDialog, public ISessionHost, public CGameState {
+public:
+    explicit CGameDlg(CWnd* pParent = nullptr);
+
+    enum { kButtonBoard, kButtonParams, kButtonGame, kButtonResults, kButtonHide, kButtons };
+
+    // Layout values, rewritten at every paint.
+    int m_nClientWidth = 0, m_nClientHeight = 0;
+    CRect m_rectMoves, m_rectResults, m_rectBoardFrame;
+    CRect m_rectButton[kButtons];
+    CRect m_rectSlot[8];
+    int m_nBoardWidth = 0, m_nBoardHeight = 0, m_nBoardLeft = 0, m_nBoardTop = 0;
+    CRect m_rectClockText, m_rectCredits;
+
+    // Look flags of the five command buttons.
+    int32_t m_bHighlighted[kButtons] = {};
+    int32_t m_bPressed[kButtons] = {};
+    int32_t m_bShown[kButtons] = {};
+
+    HICON m_hIcon = nullptr;
+
+    // ISessionHost
+    void StartClock() override;
+    void StopClock() override;
+    void Repaint(Region region, int index) override;
+    void RepaintRect(const CRect& rect) override;
+    CBoardArea BoardArea() const override;
+
+    void OnParameters();
+    void RegisterResult();
+    void OnHelpRules();
+    void OnHelpControls();
+
+protected:
+    BOOL OnInitDialog() override;
+    const CMessageMap* GetMessageMap() const override;
+
+    void OnSysCommand(UINT nID, LPARAM lParam);
+    void OnPaint();
+    HCURSOR OnQueryDragIcon();
+    void OnLButtonDown(UINT nFlags, CPoint point);
+    void OnLButtonUp(UINT nFlags, CPoint point);
+    void OnRButtonDown(UINT nFlags, CPoint point);
+    void OnMouseMove(UINT nFlags, CPoint point);
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
+    void OnClose();
+
+private:
+    void PaintSlots(CDC& dc, int H);
+    void PaintBannerAndCaptions(CDC& dc, int W, int H, int u);
+    void PaintCommandFrames(CDC& dc, int H, int u);
+    void PaintCounters(CDC& dc, int H, int u);
+    void PaintCommandFaces(CDC& dc);
+    void PaintTitleCard(CDC& dc, const CRect& area);
+    void PaintResults(CDC& dc);
+    void PaintBoard(CDC& dc);
+};

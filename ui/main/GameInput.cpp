@@ -1,0 +1,149 @@
+// Mouse and keys of the main window. Every region test runs on its own: a press
+// is tried against all of them in turn.
+#include "res/Resource.h"
+#include "ui/dialogs/TitleDlg.h"
+#include "ui/main/GameDlg.h"
+
+namespace {
+
+// The letter keys and the command buttons they stand for.
+int ButtonForKey(UINT nChar) {
+    switch (nChar) {
+    case 'F': return CGameDlg::kButtonBoard;
+    case 'C': return CGameDlg::kButtonParams;
+    case 'G': return CGameDlg::kButtonGame;
+    case 'S': return CGameDlg::kButtonResults;
+    case 'H': return CGameDlg::kButtonHide;
+    default: return -1;
+    }
+}
+
+bool Inside(const CRect& r, CPoint p) { return r.PtInRect(p.x, p.y); }
+
+}  // namespace
+
+void CGameDlg::OnLButtonDown(UINT, CPoint point) {
+    if (Inside(m_rectResults, point)) ToggleDetail();
+    if (Inside(m_rectButton[kButtonBoard], point)) {
+        m_bPressed[kButtonBoard] = 1;
+        OnNewBoard();
+        InvalidateRect(&m_rectButton[kButtonBoard]);
+    }
+    if (Inside(m_rectButton[kButtonParams], point)) {
+        m_bPressed[kButtonParams] = 1;  // the parameters open on the release
+        InvalidateRect(&m_rectButton[kButtonParams]);
+    }
+    if (Inside(m_rectButton[kButtonGame], point)) {
+        m_bPressed[kButtonGame] = 1;
+        OnNewGame();
+        InvalidateRect(&m_rectButton[kButtonGame]);
+    }
+    if (Inside(m_rectButton[kButtonResults], point)) {
+        m_bPressed[kButtonResults] = 1;
+        OnResults();
+        InvalidateRect(&m_rectButton[kButtonResults]);
+    }
+    if (Inside(m_rectButton[kButtonHide], point)) {
+        m_bPressed[kButtonHide] = 1;
+        OnHideResults();
+        InvalidateRect(&m_rectButton[kButtonHide]);
+    }
+    for (int k = 0; k < 8; ++k)
+        if (Inside(m_rectSlot[k], point)) PressSlot(k);
+    if (m_bRunning) {
+        const int n = static_cast<int>(m_nSize);
+        for (int c = 0; c < n; ++c)
+            for (int r = 0; r < n; ++r)
+                if (Inside(m_field.Cell(c, r).m_rect, point) && m_field.Cell(c, r).m_bMovable) PlayTile(c, r);
+    }
+    Default();
+}
+
+void CGameDlg::OnLButtonUp(UINT, CPoint point) {
+    if (Inside(m_rectButton[kButtonBoard], point)) {
+        m_bPressed[kButtonBoard] = 0;
+        InvalidateRect(&m_rectButton[kButtonBoard]);
+    }
+    if (Inside(m_rectButton[kButtonParams], point)) {
+        m_bPressed[kButtonParams] = 0;
+        OnParameters();
+        InvalidateRect(&m_rectButton[kButtonParams]);
+    }
+    for (int b : {kButtonGame, kButtonResults, kButtonHide}) {
+        if (Inside(m_rectButton[b], point)) {
+            m_bPressed[b] = 0;
+            InvalidateRect(&m_rectButton[b]);
+        }
+    }
+    for (int k = 0; k < 8; ++k) {
+        if (Inside(m_rectSlot[k], point)) {
+            m_bSlotPressed[k] = 0;
+            InvalidateRect(&m_rectSlot[k]);
+        }
+    }
+    if (CheckSolved()) RegisterResult();
+    Default();
+}
+
+void CGameDlg::OnMouseMove(UINT, CPoint point) {
+    for (int b = 0; b < kButtons; ++b) {
+        if (Inside(m_rectButton[b], point)) {
+            m_bHighlighted[b] = 1;
+            if (!m_bShown[b]) {
+                InvalidateRect(&m_rectButton[b]);
+                m_bShown[b] = 1;
+            }
+        } else {
+            m_bHighlighted[b] = 0;
+            m_bPressed[b] = 0;
+            if (m_bShown[b]) {
+                InvalidateRect(&m_rectButton[b]);
+                m_bShown[b] = 0;
+            }
+        }
+    }
+    Default();
+}
+
+void CGameDlg::OnRButtonDown(UINT, CPoint point) {
+    if (m_bTitle && Inside(m_rectCredits, point)) {
+        CTitleDlg dlg;
+        dlg.DoModal();
+    }
+    Default();
+}
+
+void CGameDlg::OnKeyDown(UINT nChar, UINT, UINT) {
+    const int b = ButtonForKey(nChar);
+    if (b >= 0) {
+        m_bHighlighted[b] = 1;
+        m_bPressed[b] = 1;
+        // A held key repeats its key-down; the shown flag lets it act once.
+        if (!m_bShown[b]) {
+            InvalidateRect(&m_rectButton[b]);
+            m_bShown[b] = 1;
+            switch (b) {
+            case kButtonBoard: OnNewBoard(); break;
+            case kButtonGame: OnNewGame(); break;
+            case kButtonResults: OnResults(); break;
+            case kButtonHide: OnHideResults(); break;
+            default: break;  // "В" acts on key-up
+            }
+        }
+    }
+    Default();
+}
+
+void CGameDlg::OnKeyUp(UINT nChar, UINT, UINT) {
+    const int b = ButtonForKey(nChar);
+    if (b >= 0) {
+        m_bHighlighted[b] = 0;
+        m_bPressed[b] = 0;
+        if (m_bShown[b]) {
+            InvalidateRect(&m_rectButton[b]);
+            m_bShown[b] = 0;
+            if (b == kButtonParams) OnParameters();
+        }
+    }
+    Default();
+}
