@@ -9,4 +9,8 @@ cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTILVARA_TESTS=ON
       -DTILVARA_SANITIZE="${SANITIZE:-}" >/dev/null
 cmake --build "$build" -j"$(nproc)"
 cd "$build"
+if [ -n "${SANITIZE:-}" ]; then
+    export LSAN_OPTIONS="suppressions=$src/tests/lsan.supp:print_suppressions=0"
+    export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+fi
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" --timeout 300
