@@ -2,9 +2,13 @@
 
 #include <QDir>
 #include <QFontMetrics>
+#include <QGlyphRun>
+#include <QHash>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <tuple>
 #include <utility>
 
 #include "kit/Impl.h"
@@ -28,22 +32,43 @@ static int CellHeight(const QFont& f) {
     return m.ascent() + m.descent();
 }
 
-static QFont AtPixelSize(QFont f, int px) {
-    f.setPixelSize(std::max(1, px));
-    return f;
+static int AverageWidth(const QFont& f) { return QFontMetrics(f).averageCharWidth(); }
+
+// Searches outward from a guess for the value whose measure comes nearest the target;
+// the measures grow with the value, so the first exact hit ends the search.
+template <class Measure>
+static int NearestFit(int guess, int target, int lowest, int reach, Measure measure) {
+    int best = std::max(lowest, guess), bestDiff = std::abs(measure(best) - target);
+    for (int step = 1; step <= reach && bestDiff != 0; ++step) {
+        for (int v : {guess - step, guess + step}) {
+            if (v < lowest) continue;
+            const int diff = std::abs(measure(v) - target);
+            if (diff < bestDiff) {
+                bestDiff = diff;
+                best = v;
+            }
+        }
+    }
+    return best;
 }
 
-static QFont WithStretch(QFont f, int stretch) {
-    f.setStretch(std::clamp(stretch, 1, 4000));
-    return f;
-}
+// Resolving a request measures the face several times, so each distinct request is
+// resolved once for the life of the program, as the old font mapper did.
+struct FontKey {
+    int height, width, weight;
+    bool italic, underline, strikeOut;
+    QString face;
+    bool operator<(const FontKey& o) const {
+        return std::tie(height, width, weight, italic, underline, strikeOut, face) <
+               std::tie(o.height, o.width, o.weight, o.italic, o.underline, o.strikeOut, o.face);
+    }
+};
 
-void MakeFont(FontData& d, int height, int width, int weight, bool italic, bool underline,
-              bool strikeOut, const char* face) {
-    QFont f(MapFace(face));
+static void ResolveFont(FontData& d, int height, int width, int w, bool italic, bool underline, bool strikeOut,
+                        const QString& face) {
+    QFont f(face);
     f.setStyleHint(QFont::AnyStyle, QFont::PreferMatch);
     f.setKerning(false);  // the old text output did not kern
-    const int w = weight <= 0 ? 400 : std::clamp(weight, 1, 1000);
     f.setWeight(QFont::Weight(w));
     f.setItalic(italic);
     f.setUnderline(underline);
@@ -53,33 +78,29 @@ void MakeFont(FontData& d, int height, int width, int weight, bool italic, bool 
     const int wantedCell = height > 0 ? height : (height == 0 ? 16 : 0);
     int px = -height;
     if (wantedCell > 0) {
-        const double ratio = double(CellHeight(AtPixelSize(f, 256))) / 256.0;
+        QFont big = f;
+        big.setPixelSize(256);
+        const QFontMetricsF m(big);
+        const double ratio = (m.ascent() + m.descent()) / 256.0;
         const int guess = std::max(1, int(std::lround(wantedCell / ratio)));
-        int bestDiff = 1 << 30;
-        for (int p = std::max(1, guess - 3); p <= guess + 3; ++p) {
-            const int diff = std::abs(CellHeight(AtPixelSize(f, p)) - wantedCell);
-            if (diff < bestDiff) {
-                bestDiff = diff;
-                px = p;
-            }
-        }
+        px = NearestFit(guess, wantedCell, 1, 3, [&](int p) {
+            QFont t = f;
+            t.setPixelSize(p);
+            return CellHeight(t);
+        });
     }
     f.setPixelSize(std::max(1, px));
 
     // Width: the average character width, reached by stretching the face.
     if (width > 0) {
-        const int natural = std::max(1, QFontMetrics(f).averageCharWidth());
+        const int natural = std::max(1, AverageWidth(f));
         const int guess = int(std::lround(100.0 * width / natural));
-        int best = 100, bestDiff = 1 << 30;
-        for (int s = std::max(1, guess - 4); s <= guess + 4; ++s) {
-            const int diff = std::abs(QFontMetrics(WithStretch(f, s)).averageCharWidth() - width);
-            // Prefer the stretch nearest the guess among equal fits.
-            if (diff < bestDiff || (diff == bestDiff && std::abs(s - guess) < std::abs(best - guess))) {
-                bestDiff = diff;
-                best = s;
-            }
-        }
-        if (best != 100) f.setStretch(best);
+        const int best = NearestFit(guess, width, 1, 4, [&](int s) {
+            QFont t = f;
+            t.setStretch(std::clamp(s, 1, 4000));
+            return AverageWidth(t);
+        });
+        if (best != 100) f.setStretch(std::clamp(best, 1, 4000));
     }
 
     const QFontMetrics m(f);
@@ -89,6 +110,22 @@ void MakeFont(FontData& d, int height, int width, int weight, bool italic, bool 
     d.avgWidth = m.averageCharWidth();
     d.maxWidth = m.maxWidth();
     d.weight = w;
+}
+
+void MakeFont(FontData& d, int height, int width, int weight, bool italic, bool underline,
+              bool strikeOut, const char* face) {
+    const int w = weight <= 0 ? 400 : std::clamp(weight, 1, 1000);
+    static auto& cache = *new std::map<FontKey, FontData>;
+    const FontKey key{height, width, w, italic, underline, strikeOut, MapFace(face)};
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        static int nextId = 0;
+        FontData resolved;
+        ResolveFont(resolved, height, width, w, italic, underline, strikeOut, key.face);
+        resolved.id = ++nextId;
+        it = cache.emplace(key, std::move(resolved)).first;
+    }
+    d = it->second;
 }
 
 const CFont* DefaultFont() {
@@ -114,7 +151,10 @@ QPainter* DcData::Painter() {
     if (!valid) return nullptr;
     if (!memory) return painter;
     if (!bitmap || !bitmap->Data() || bitmap->Data()->image.isNull()) return nullptr;
-    if (!memPainter) memPainter = std::make_unique<QPainter>(&bitmap->Data()->image);
+    if (!memPainter) {
+        memPainter = std::make_unique<QPainter>(&bitmap->Data()->image);
+        fontApplied = false;
+    }
     return memPainter.get();
 }
 
@@ -123,6 +163,14 @@ void DcData::EndMemPainter() {
         memPainter->end();
         memPainter.reset();
     }
+    fontApplied = false;
+}
+
+void DcData::ApplyFont(QPainter* p, const QFont& font) {
+    if (fontApplied && appliedFont.isCopyOf(font)) return;
+    p->setFont(font);
+    appliedFont = font;
+    fontApplied = true;
 }
 
 static const FontData& CurrentFont(const DcData& d) {
@@ -357,6 +405,54 @@ QStringList SplitLines(const QString& text, UINT nFormat, const QFontMetrics& m,
 
 }  // namespace
 
+namespace {
+
+// A line of text shaped once per font and text: the same labels and numbers come
+// back at every paint, and shaping them again would be most of a paint's cost.
+struct ShapedLine {
+    QList<QGlyphRun> runs;
+    int width = 0;
+    qreal ascent = 0;
+    // Underline and strike-out lines (glyph runs carry none): top relative to the
+    // baseline, and their thickness.
+    std::vector<qreal> decorations;
+    qreal thickness = 0;
+};
+
+const ShapedLine& Shaped(const FontData& fd, const QString& text) {
+    static auto& cache = *new QHash<QPair<int, QString>, ShapedLine>;
+    const auto key = qMakePair(fd.id, text);
+    auto it = cache.constFind(key);
+    if (it != cache.constEnd()) return *it;
+    if (cache.size() > 4096) cache.clear();
+    ShapedLine shaped;
+    QTextLayout layout(text, fd.font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    shaped.runs = layout.glyphRuns();
+    if (fd.font.underline() || fd.font.strikeOut()) {
+        const QFontMetricsF m(fd.font);
+        const qreal thickness = std::max<qreal>(1, m.lineWidth());
+        if (fd.font.underline()) shaped.decorations.push_back(m.underlinePos());
+        if (fd.font.strikeOut()) shaped.decorations.push_back(-m.strikeOutPos());
+        shaped.thickness = thickness;
+    }
+    shaped.ascent = line.isValid() ? line.ascent() : 0;
+    shaped.width = int(QFontMetrics(fd.font).horizontalAdvance(text));
+    return *cache.insert(key, std::move(shaped));
+}
+
+// Draws with the baseline where the old text output put it: the font's whole-pixel
+// ascent below the top of the cell.
+void DrawShaped(QPainter* p, const ShapedLine& shaped, int x, int top, int ascent) {
+    for (const QGlyphRun& run : shaped.runs) p->drawGlyphRun(QPointF(x, top + ascent - shaped.ascent), run);
+    for (const qreal offset : shaped.decorations)
+        p->fillRect(QRectF(x, top + ascent + offset, shaped.width, shaped.thickness), p->pen().color());
+}
+
+}  // namespace
+
 int CDC::DrawText(const CString& str, CRect* lpRect, UINT nFormat) {
     if (!lpRect) return 0;
     const FontData& fd = CurrentFont(*m_pData);
@@ -381,17 +477,18 @@ int CDC::DrawText(const CString& str, CRect* lpRect, UINT nFormat) {
         if (nFormat & DT_VCENTER) y = lpRect->top + (lpRect->Height() - lineHeight) / 2;
         else if (nFormat & DT_BOTTOM) y = lpRect->bottom - lineHeight;
     }
+    m_pData->ApplyFont(p, fd.font);
     p->save();
     if (!(nFormat & DT_NOCLIP)) p->setClipRect(ToQRect(*lpRect), Qt::IntersectClip);
-    p->setFont(fd.font);
     p->setPen(ToColor(m_pData->textColor));
     for (const QString& line : lines) {
-        const int w = int(m.horizontalAdvance(line));
+        const ShapedLine& shaped = Shaped(fd, line);
+        const int w = shaped.width;
         int x = lpRect->left;
         if (nFormat & DT_CENTER) x = lpRect->left + (lpRect->Width() - w) / 2;
         else if (nFormat & DT_RIGHT) x = lpRect->right - w;
         if (m_pData->bkMode == OPAQUE) p->fillRect(QRect(x, y, w, lineHeight), ToColor(m_pData->bkColor));
-        p->drawText(QPoint(x, y + fd.ascent), line);
+        DrawShaped(p, shaped, x, y, fd.ascent);
         y += lineHeight;
     }
     p->restore();
@@ -402,22 +499,18 @@ BOOL CDC::TextOut(int x, int y, const CString& str) {
     QPainter* p = m_pData->Painter();
     if (!p) return FALSE;
     const FontData& fd = CurrentFont(*m_pData);
-    const QString text = ToQ(str);
-    if (m_pData->bkMode == OPAQUE) {
-        const int w = int(QFontMetrics(fd.font).horizontalAdvance(text));
-        p->fillRect(QRect(x, y, w, fd.ascent + fd.descent), ToColor(m_pData->bkColor));
-    }
-    p->save();
-    p->setFont(fd.font);
+    const ShapedLine& shaped = Shaped(fd, ToQ(str));
+    if (m_pData->bkMode == OPAQUE)
+        p->fillRect(QRect(x, y, shaped.width, fd.ascent + fd.descent), ToColor(m_pData->bkColor));
+    m_pData->ApplyFont(p, fd.font);
     p->setPen(ToColor(m_pData->textColor));
-    p->drawText(QPoint(x, y + fd.ascent), text);
-    p->restore();
+    DrawShaped(p, shaped, x, y, fd.ascent);
     return TRUE;
 }
 
 CSize CDC::GetTextExtent(const CString& str) const {
     const FontData& fd = CurrentFont(*m_pData);
-    return CSize{int(QFontMetrics(fd.font).horizontalAdvance(ToQ(str))), fd.ascent + fd.descent};
+    return CSize{Shaped(fd, ToQ(str)).width, fd.ascent + fd.descent};
 }
 
 BOOL CDC::GetTextMetrics(TEXTMETRIC* tm) const {

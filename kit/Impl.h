@@ -152,6 +152,7 @@ protected:
 struct FontData {
     QFont font;
     int ascent = 0, descent = 0, avgWidth = 0, maxWidth = 0, weight = 400;
+    int id = 0;  // one per resolved request; keys the shaped-text cache
 };
 const CFont* DefaultFont();
 // Fills a FontData for the old creation parameters.
@@ -174,6 +175,11 @@ struct DcData {
     COLORREF bkColor = RGB(255, 255, 255);
     int bkMode = OPAQUE;
     CPoint pos;
+    // The font last handed to the painter: setting a font makes Qt resolve it
+    // again, so it is set only when the selection has changed.
+    QFont appliedFont;
+    bool fontApplied = false;
+    void ApplyFont(QPainter* p, const QFont& font);
     QPainter* Painter();                      // null when nothing can be drawn
     void EndMemPainter();
 };
