@@ -18,6 +18,8 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebI
 cmake --build "$build" -j"$(nproc)" --target fuzz_slot fuzz_results
 
 status=0
+passed=0
+failed=0
 for target in slot results; do
   program="$build/tests/fuzz/fuzz_$target"
   corpus="$build/corpus/$target"
@@ -30,6 +32,10 @@ for target in slot results; do
       -print_final_stats=1 -artifact_prefix="$build/crash-$target-" "$corpus"; then
     echo "fuzz_$target: crash, input kept under $build/crash-$target-*" >&2
     status=1
+    failed=$((failed + 1))
+  else
+    passed=$((passed + 1))
   fi
 done
+echo "fuzz: $passed passed, $failed failed"
 exit $status
