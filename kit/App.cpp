@@ -1,6 +1,8 @@
 #include "kit/App.h"
 
 #include <QApplication>
+#include <fontconfig/fontconfig.h>
+#include <thread>
 #include <QPalette>
 #include <QStyle>
 #include <QStyleFactory>
@@ -62,7 +64,11 @@ void EnsureKitInit() {
 }  // namespace kit_detail
 
 int RunApplication(CWinApp& app, int argc, char** argv) {
+    // Reading the font configuration is the largest single piece of start-up work; it
+    // runs beside the connection to the display and ends before any text is measured.
+    std::thread fontConfig([] { FcInit(); });
     QApplication qapp(argc, argv);
+    fontConfig.join();
     QCoreApplication::setApplicationName(Utf8ToQ(app.m_pszAppName));
     QGuiApplication::setDesktopFileName(QStringLiteral("tilvara"));
     EnsureKitInit();

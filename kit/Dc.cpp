@@ -64,6 +64,21 @@ struct FontKey {
     }
 };
 
+// Cell height per pixel of size for one face, weight and slant, measured once on a
+// large size: the first guess of the pixel size that gives a cell height.
+static double CellRatio(const QFont& f) {
+    static auto& ratios = *new std::map<std::tuple<QString, int, bool>, double>;
+    const auto key = std::make_tuple(f.family(), int(f.weight()), f.italic());
+    auto it = ratios.find(key);
+    if (it == ratios.end()) {
+        QFont big = f;
+        big.setPixelSize(256);
+        const QFontMetricsF m(big);
+        it = ratios.emplace(key, (m.ascent() + m.descent()) / 256.0).first;
+    }
+    return it->second;
+}
+
 static void ResolveFont(FontData& d, int height, int width, int w, bool italic, bool underline, bool strikeOut,
                         const QString& face) {
     QFont f(face);
@@ -75,14 +90,12 @@ static void ResolveFont(FontData& d, int height, int width, int w, bool italic, 
     f.setStrikeOut(strikeOut);
 
     // Pixel size: the old semantics ask for the cell (positive) or the em (negative).
+    // The guess is nearly always exact, and the size it picks is the one drawn with,
+    // so checking it costs nothing extra.
     const int wantedCell = height > 0 ? height : (height == 0 ? 16 : 0);
     int px = -height;
     if (wantedCell > 0) {
-        QFont big = f;
-        big.setPixelSize(256);
-        const QFontMetricsF m(big);
-        const double ratio = (m.ascent() + m.descent()) / 256.0;
-        const int guess = std::max(1, int(std::lround(wantedCell / ratio)));
+        const int guess = std::max(1, int(std::lround(wantedCell / CellRatio(f))));
         px = NearestFit(guess, wantedCell, 1, 3, [&](int p) {
             QFont t = f;
             t.setPixelSize(p);
@@ -91,16 +104,19 @@ static void ResolveFont(FontData& d, int height, int width, int w, bool italic, 
     }
     f.setPixelSize(std::max(1, px));
 
-    // Width: the average character width, reached by stretching the face.
+    // Width: the average character width, reached by stretching the face; the width
+    // grows in proportion to the stretch, so the first guess is nearly always the fit.
     if (width > 0) {
         const int natural = std::max(1, AverageWidth(f));
         const int guess = int(std::lround(100.0 * width / natural));
-        const int best = NearestFit(guess, width, 1, 4, [&](int s) {
-            QFont t = f;
-            t.setStretch(std::clamp(s, 1, 4000));
-            return AverageWidth(t);
-        });
-        if (best != 100) f.setStretch(std::clamp(best, 1, 4000));
+        if (guess != 100) {
+            const int best = NearestFit(guess, width, 1, 4, [&](int s) {
+                QFont t = f;
+                t.setStretch(std::clamp(s, 1, 4000));
+                return AverageWidth(t);
+            });
+            if (best != 100) f.setStretch(std::clamp(best, 1, 4000));
+        }
     }
 
     const QFontMetrics m(f);
@@ -232,11 +248,19 @@ const void* CFont::GetSafeHandle() const { return m_pData.get(); }
 
 // ---- CBitmap ---------------------------------------------------------------------------
 
+// The program's pictures are XPM text; naming the format spares the image reader its
+// probe of every image plugin. Anything else is read by its contents.
+static QImage LoadResourceImage(const QString& path) {
+    QImage img;
+    if (!img.load(path, "XPM")) img.load(path);
+    return img;
+}
+
 CBitmap::CBitmap() = default;
 CBitmap::~CBitmap() = default;
 
 BOOL CBitmap::LoadBitmap(UINT nIDResource) {
-    QImage img(QStringLiteral(":/bitmap/%1").arg(nIDResource));
+    const QImage img = LoadResourceImage(QStringLiteral(":/bitmap/%1").arg(nIDResource));
     if (img.isNull()) return FALSE;
     m_pData = std::make_unique<BitmapData>();
     m_pData->image = img.convertToFormat(QImage::Format_RGB32);
@@ -285,7 +309,7 @@ HICON LoadAppIcon(UINT nIDResource) {
     if (names.isEmpty()) return nullptr;
     auto icon = std::make_unique<CIcon>();
     for (const QString& name : names) {
-        QImage img(QStringLiteral(":/icon/") + name);
+        const QImage img = LoadResourceImage(QStringLiteral(":/icon/") + name);
         if (img.isNull()) continue;
         icon->icon.addPixmap(QPixmap::fromImage(img));
         const QString size = name.mid(prefix.size());
