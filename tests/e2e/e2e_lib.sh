@@ -27,6 +27,22 @@ start_game() {
     menubar=$((HEIGHT - 323))
 }
 
+# Waits up to 15 s for the first paint: the drawn frame's dark corner at the client's
+# bottom right (the layout that clicks are tested against exists from then on).
+wait_drawn() {
+    for _ in $(seq 150); do
+        [ "$("$xprobe" pixel "$wid" 584 $((menubar + 322)) 2>/dev/null)" = "64 64 64" ] && return 0
+        sleep 0.1
+    done
+    fail "window not drawn"
+}
+
+# Waits up to 10 s for a condition given as a command.
+wait_for() {
+    for _ in $(seq 100); do "$@" && return 0; sleep 0.1; done
+    return 1
+}
+
 # Waits up to 10 s for the program to end; its exit code in $status.
 wait_game_end() {
     for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done

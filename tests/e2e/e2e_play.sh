@@ -4,13 +4,13 @@
 source "$(dirname "$0")/e2e_lib.sh"
 "$make_slot" 3
 start_game
-sleep 0.5
+wait_drawn
 xdotool mousemove --window "$wid" 137 $((menubar + 291)) click 1   # slot 3
-sleep 0.3
-[ -f GamesFiles/Game3.GM ] && fail "slot file not taken"
+wait_for test ! -f GamesFiles/Game3.GM || fail "slot file not taken"
+sleep 0.3  # the resumed board's paint
 xdotool mousemove --window "$wid" 528 $((menubar + 266)) click 1   # tile 15
 dialog=$(timeout 10 xdotool search --sync --onlyvisible --name 'Поздравление' | head -n 1) || fail "no congratulation dialog"
-sleep 0.3
+sleep 1
 xdotool windowactivate --sync "$dialog" 2>/dev/null || true
 xdotool type --delay 50 'Вася'
 xdotool key Return

@@ -5,10 +5,8 @@ source "$(dirname "$0")/e2e_lib.sh"
 start_game
 [ "$WIDTH" -eq 585 ] || fail "width $WIDTH"
 [ "$menubar" -gt 10 ] && [ "$menubar" -lt 60 ] || fail "height $HEIGHT leaves no room for the menu bar"
+wait_drawn  # the drawn outer frame: dark shadow at the client's bottom-right pixel
 [ -f GamesFiles/Results.RES ] || fail "no GamesFiles/Results.RES"
-sleep 0.5
-# The drawn outer frame: dark shadow at the client's bottom-right pixel.
-[ "$("$xprobe" pixel "$wid" 584 $((menubar + 322)))" = "64 64 64" ] || fail "client frame not where expected"
 [ "$("$xprobe" pixel "$wid" 1 $((menubar + 1)))" = "255 255 255" ] || fail "client frame highlight missing"
 before=$(stat -c %Y.%s GamesFiles/Results.RES); sleep 1.1
 "$xprobe" close "$wid"
