@@ -31,6 +31,9 @@ void EnsureKitInit() {
     static bool done = false;
     if (done || !qApp) return;
     done = true;
+    // Menu bars stay in their windows, below the caption, as the layout expects, also on
+    // desktops that gather menus into a global bar.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     // One fixed classic light look, whatever the desktop's theme.
     if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(style);
     const QColor face = ToColor(GetSysColor(COLOR_BTNFACE));
