@@ -82,6 +82,18 @@ QImage RenderClient(CWnd& wnd, bool withControls) {
     return image;
 }
 
+QImage RenderClientAt(CWnd& wnd, qreal ratio, bool withControls) {
+    QWidget* w = Client(wnd);
+    if (!w) return QImage();
+    if (ratio <= 0) ratio = w->devicePixelRatioF();
+    // Sized as QWidget::grab sizes its pixmap, so the paint sees what a backing store would.
+    QImage image(w->size() * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::black);
+    Render(wnd, image, QRegion(), true, withControls);
+    return image;
+}
+
 void RenderRegion(CWnd& wnd, QImage& image, const QRegion& update, bool erase) {
     if (update.isEmpty()) return;
     Render(wnd, image, update, erase, true);

@@ -38,6 +38,10 @@ namespace kit::testing {
 // over it as the screen shows them unless withControls is false. The image is
 // client-sized, RGB32.
 QImage RenderClient(CWnd& wnd, bool withControls = true);
+// The same paint at a device pixel ratio, as a screen scaled by `ratio` shows
+// it: the image holds client size × ratio device pixels (rounded) and carries
+// that ratio. A ratio of 0 takes the window's own.
+QImage RenderClientAt(CWnd& wnd, qreal ratio, bool withControls = true);
 // Runs one paint of `update` (client coordinates) on top of `image`: only
 // pixels inside `update` change. Pass the result of an earlier RenderClient.
 void RenderRegion(CWnd& wnd, QImage& image, const QRegion& update, bool erase = true);

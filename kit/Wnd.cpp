@@ -12,6 +12,7 @@
 #include <QPaintEvent>
 #include <QRadioButton>
 #include <QWindow>
+#include <cmath>
 #include <new>
 #include <unordered_map>
 
@@ -370,8 +371,13 @@ void CWnd::Invalidate(BOOL bErase) { InvalidateRect(nullptr, bErase); }
 void CWnd::InvalidateRect(const CRect* lpRect, BOOL bErase) {
     QWidget* w = m_pImpl->widget;
     if (!w) return;
-    const QRect r = lpRect ? ToQRect(*lpRect).intersected(w->rect()) : w->rect();
+    QRect r = lpRect ? ToQRect(*lpRect).intersected(w->rect()) : w->rect();
     if (r.isEmpty()) return;
+    // On a fractionally scaled screen a rectangle's edge falls inside a device
+    // pixel, and a glyph's antialiased fringe can reach into that pixel from
+    // outside; the paint redraws everything it covers, so one pixel more is safe.
+    const qreal ratio = w->devicePixelRatioF();
+    if (ratio != std::floor(ratio)) r = r.adjusted(-1, -1, 1, 1).intersected(w->rect());
     m_pImpl->pending += r;
     if (bErase) m_pImpl->pendingErase = true;
     w->update(r);

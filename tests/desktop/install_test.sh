@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# `cmake --install` lays out a desktop program: the game and its menu launcher,
+# the desktop entry, the theme icons and the AppStream metainfo, all accepted by
+# the validators, and the absolute paths written into the launcher and the entry
+# lead to the installed files, whether the prefix comes from a staging DESTDIR
+# or from --prefix at install time.
+set -euo pipefail
+build=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+# The value of a key in the desktop entry's main group.
+entry() { sed -n "/^\[Desktop Entry\]/,/^\[/{s/^$2=//p}" "$1"; }
+
+# check ROOT PREFIX: ROOT is where the files are, PREFIX the path they will run from.
+check() {
+    local root=$1 prefix=$2
+    local desktop=$root/share/applications/tilvara.desktop
+    local metainfo=$root/share/metainfo/io.github.tilvara.Tilvara.metainfo.xml
+    [ -x "$root/bin/tilvara" ] || fail "$prefix: no bin/tilvara"
+    [ -x "$root/bin/tilvara-launcher" ] || fail "$prefix: no bin/tilvara-launcher"
+    [ -f "$desktop" ] || fail "$prefix: no desktop entry"
+    [ -f "$metainfo" ] || fail "$prefix: no metainfo"
+    for size in 16 32 48 256; do
+        local icon=$root/share/icons/hicolor/${size}x${size}/apps/tilvara.png
+        [ -f "$icon" ] || fail "$prefix: no ${size}px icon"
+        [ "$(png_size "$icon")" = "${size}x${size}" ] || fail "$prefix: ${size}px icon is $(png_size "$icon")"
+    done
+
+    desktop-file-validate "$desktop" || fail "$prefix: desktop-file-validate"
+    appstreamcli validate --no-net "$metainfo" || fail "$prefix: appstreamcli validate"
+    appstreamcli validate-tree --no-net "$root" || fail "$prefix: appstreamcli validate-tree"
+
+    [ "$(entry "$desktop" Categories)" = "Game;LogicGame;" ] || fail "categories"
+    [ "$(entry "$desktop" Icon)" = "tilvara" ] || fail "icon name"
+    [ -n "$(entry "$desktop" Comment)" ] && [ -n "$(entry "$desktop" 'Comment\[ru\]')" ] || fail "comments"
+    grep -q '<launchable type="desktop-id">tilvara.desktop</launchable>' "$metainfo" || fail "launchable"
+
+    # The entry starts the launcher, the launcher the game, by absolute paths.
+    [ "$(entry "$desktop" TryExec)" = "$prefix/bin/tilvara-launcher" ] || fail "TryExec $(entry "$desktop" TryExec)"
+    local exec
+    exec=$(entry "$desktop" Exec)
+    [ "$(unquote_exec "$exec")" = "$prefix/bin/tilvara-launcher" ] || fail "Exec $exec"
+    [ "$(tail -n 1 "$root/bin/tilvara-launcher" | sed 's/^exec /printf %s /' | sh)" = "$prefix/bin/tilvara" ] ||
+        fail "launcher runs $(tail -n 1 "$root/bin/tilvara-launcher")"
+    sh -n "$root/bin/tilvara-launcher" || fail "launcher syntax"
+}
+
+# Width x height from a PNG header (big-endian at bytes 16 and 20).
+png_size() {
+    local b
+    read -r -a b <<<"$(od -An -tu1 -j16 -N8 "$1")"
+    echo "$(((b[0] << 24) | (b[1] << 16) | (b[2] << 8) | b[3]))x$(((b[4] << 24) | (b[5] << 16) | (b[6] << 8) | b[7]))"
+}
+
+# Exec: the entry's string escapes, then one double-quoted argument, as the desktop entry format has it.
+unquote_exec() {
+    local v=$1 out="" i c quoted=0
+    v=${v//'\\'/\\}  # \\ in the file is one backslash
+    v=${v//%%/%}
+    for ((i = 0; i < ${#v}; i++)); do
+        c=${v:i:1}
+        if [ "$c" = '"' ]; then quoted=$((1 - quoted)); continue; fi
+        if [ "$c" = '\' ] && [ $quoted -eq 1 ]; then i=$((i + 1)); c=${v:i:1}; fi
+        [ "$c" = ' ' ] && [ $quoted -eq 0 ] && fail "Exec has more than one argument: $1"
+        out+=$c
+    done
+    printf '%s' "$out"
+}
+
+# Staged as a package build does it.
+DESTDIR="$work/stage" cmake --install "$build" --prefix /usr >/dev/null
+check "$work/stage/usr" /usr
+
+# Chosen at install time, with characters that the shell and the entry treat specially.
+odd="$work/odd 'prefix' \$HOME \"q\" \`x\` 50%"
+cmake --install "$build" --prefix "$odd" >/dev/null
+check "$odd" "$odd"
+echo "desktop install: ok"
