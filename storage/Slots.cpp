@@ -33,11 +33,21 @@ bool IsValidParkedBoard(const CField& field) {
     if (bc < 0 || bc >= n || br < 0 || br >= n) return false;
     if (field.Cell(bc, br).m_nTile != n * n) return false;
     bool seen[CField::kStore * CField::kStore + 1] = {};
+    // Faces lie in the window (the layout never changes, so anything else is damage),
+    // and exactly the blank's neighbours may move.
+    constexpr int32_t kMaxCoordinate = 4096;
     for (int32_t c = 0; c < n; ++c)
         for (int32_t r = 0; r < n; ++r) {
-            const int32_t t = field.Cell(c, r).m_nTile;
+            const CFieldRect& cell = field.Cell(c, r);
+            const int32_t t = cell.m_nTile;
             if (t < 1 || t > n * n || seen[t]) return false;
             seen[t] = true;
+            const CRect& f = cell.m_rect;
+            if (f.left < 0 || f.top < 0 || f.left >= f.right || f.top >= f.bottom || f.right > kMaxCoordinate ||
+                f.bottom > kMaxCoordinate)
+                return false;
+            const int32_t distance = (c > bc ? c - bc : bc - c) + (r > br ? r - br : br - r);
+            if ((cell.m_bMovable != 0) != (distance == 1)) return false;
         }
     return true;
 }

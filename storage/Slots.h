@@ -16,7 +16,8 @@ void LoadFieldFile(const std::filesystem::path& path, CField& field);
 void SaveFieldFile(const std::filesystem::path& path, CField& field);
 // What a board read from a slot file must be before it may be played: size 3 ... 10,
 // the blank inside the board and holding n * n, the live tiles each of 1 ... n * n
-// once, moves and seconds not negative.
+// once, their faces inside the window, exactly the blank's neighbours movable, moves
+// and seconds not negative.
 bool IsValidParkedBoard(const CField& field);
 
 // The eight save slots over the game session: park a game in play, resume a parked one.

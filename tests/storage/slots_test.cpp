@@ -185,6 +185,12 @@ TEST(SlotBoard, ValidityOfAParkedBoard) {
         {"tile 0", [](CField& f) { f.Cell((f.m_nBlankCol + 1) % 4, 1).m_nTile = 0; }},
         {"negative moves", [](CField& f) { f.m_nSavedMoves = -1; }},
         {"negative seconds", [](CField& f) { f.m_nSavedSeconds = INT32_MIN; }},
+        {"face far outside the window", [](CField& f) { f.Cell(1, 1).m_rect.right = 2000000000; }},
+        {"empty face", [](CField& f) { f.Cell(2, 0).m_rect.bottom = f.Cell(2, 0).m_rect.top; }},
+        {"a far tile marked movable",
+         [](CField& f) { f.Cell(f.m_nBlankCol >= 2 ? 0 : 3, f.m_nBlankRow).m_bMovable = 1; }},
+        {"a neighbour of the blank not movable",
+         [](CField& f) { f.Cell(f.m_nBlankCol == 0 ? 1 : f.m_nBlankCol - 1, f.m_nBlankRow).m_bMovable = 0; }},
     };
     for (const Case& c : cases) {
         CField f(good);
