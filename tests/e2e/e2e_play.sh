@@ -10,8 +10,10 @@ wait_for test ! -f GamesFiles/Game3.GM || fail "slot file not taken"
 sleep 0.3  # the resumed board's paint
 xdotool mousemove --window "$wid" 528 $((menubar + 266)) click 1   # tile 15
 dialog=$(timeout 10 xdotool search --sync --onlyvisible --name 'Поздравление' | head -n 1) || fail "no congratulation dialog"
-sleep 1
 xdotool windowactivate --sync "$dialog" 2>/dev/null || true
+has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$dialog" ]; }
+wait_for has_focus || fail "the congratulation dialog has no keyboard focus"
+sleep 0.5  # the name box takes the focus inside the dialog
 xdotool type --delay 50 'Вася'
 xdotool key Return
 name=$(printf '\004\302\340\361\377')
