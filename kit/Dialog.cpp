@@ -72,8 +72,7 @@ public:
     State validate(QString& input, int&) const override {
         for (char32_t c : input.toUcs4()) {
             unsigned char b;
-            if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0 && !UnicodeToCp1251(c, b))) return Invalid;
-            if (!UnicodeToCp1251(c, b)) return Invalid;
+            if (c < 0x20 || c == 0x7F || !UnicodeToCp1251(c, b)) return Invalid;
         }
         return Acceptable;
     }
