@@ -3,6 +3,9 @@
 # name, confirm with Enter, and find the name in the results file.
 source "$(dirname "$0")/e2e_lib.sh"
 "$make_slot" 3
+# A Russian layout, as a player typing a Cyrillic name would have: the letters then
+# have keys of their own and are typed without remapping the keyboard on the fly.
+setxkbmap -layout us,ru -option grp:alt_shift_toggle || fail "no keyboard layouts"
 start_game
 wait_drawn
 xdotool mousemove --window "$wid" 137 $((menubar + 291)) click 1   # slot 3
@@ -14,6 +17,11 @@ xdotool windowactivate --sync "$dialog" 2>/dev/null || true
 has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$dialog" ]; }
 wait_for has_focus || fail "the congratulation dialog has no keyboard focus"
 sleep 0.5  # the name box takes the focus inside the dialog
+# Under load the first keystrokes can arrive before the keyboard state has settled;
+# typing the name again over the selected text leaves exactly the name.
+xdotool type --delay 50 'Вася'
+sleep 0.3
+xdotool key ctrl+a
 xdotool type --delay 50 'Вася'
 xdotool key Return
 name=$(printf '\004\302\340\361\377')
