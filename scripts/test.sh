@@ -5,7 +5,7 @@ set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
 "$src/scripts/deps.sh" test
 build="${BUILD_DIR:-$src/build/test}"
-cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTILVARA_TESTS=ON \
+cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTILVARA_TESTS=ON -DTILVARA_UI=ON \
       -DTILVARA_SANITIZE="${SANITIZE:-}" >/dev/null
 cmake --build "$build" -j"$(nproc)"
 cd "$build"
