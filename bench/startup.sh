@@ -17,8 +17,11 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 "$src/scripts/deps.sh" run
 build="$src/build/release"
-cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTILVARA_TESTS=OFF >/dev/null
+cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTILVARA_TESTS=OFF -DTILVARA_UI=ON >/dev/null
 cmake --build "$build" -j"$(nproc)" --target tilvara
+# A freshly linked binary sits in dirty page-cache pages, which the memory figures would
+# count as the program's own private memory; an installed program's are clean.
+sync
 # The program keeps its data in the folder it starts in: give it one of its own.
 work=$(mktemp -d)
 cd "$work"
