@@ -1,9 +1,10 @@
 #include "kit/App.h"
 
 #include <QApplication>
-#include <fontconfig/fontconfig.h>
-#include <thread>
+#include <cstdlib>
+#include <QPainter>
 #include <QPalette>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -27,6 +28,39 @@ CWnd* AfxGetMainWnd() { return g_app ? g_app->m_pMainWnd : nullptr; }
 
 namespace kit_detail {
 
+namespace {
+
+// The chevron a menu bar shows when its items do not fit. Every menu bar builds one at
+// once, and the style's picture for it is a PNG whose reading first loads and asks
+// every image-format plugin; drawn here instead, it costs nothing at start-up.
+QIcon ExtensionIcon(bool horizontal) {
+    QImage img(10, 10, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setPen(Qt::black);
+    for (int c = 0; c < 2; ++c) {
+        for (int i = 0; i < 5; ++i) {
+            const int along = 1 + 4 * c + 2 - std::abs(i - 2), across = 2 + i;
+            if (horizontal) p.drawLine(along, across, along + 1, across);
+            else p.drawLine(across, along, across, along + 1);
+        }
+    }
+    p.end();
+    return QIcon(QPixmap::fromImage(img));
+}
+
+class KitStyle : public QProxyStyle {
+public:
+    explicit KitStyle(QStyle* base) : QProxyStyle(base) {}
+    QIcon standardIcon(StandardPixmap sp, const QStyleOption* opt, const QWidget* w) const override {
+        if (sp == SP_ToolBarHorizontalExtensionButton || sp == SP_ToolBarVerticalExtensionButton)
+            return ExtensionIcon(sp == SP_ToolBarHorizontalExtensionButton);
+        return QProxyStyle::standardIcon(sp, opt, w);
+    }
+};
+
+}  // namespace
+
 void EnsureKitInit() {
     static bool done = false;
     if (done || !qApp) return;
@@ -35,7 +69,7 @@ void EnsureKitInit() {
     // desktops that gather menus into a global bar.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     // One fixed classic light look, whatever the desktop's theme.
-    if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(style);
+    if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(new KitStyle(style));
     const QColor face = ToColor(GetSysColor(COLOR_BTNFACE));
     QPalette pal(face);
     pal.setColor(QPalette::Window, face);
@@ -67,11 +101,7 @@ void EnsureKitInit() {
 }  // namespace kit_detail
 
 int RunApplication(CWinApp& app, int argc, char** argv) {
-    // Reading the font configuration is the largest single piece of start-up work; it
-    // runs beside the connection to the display and ends before any text is measured.
-    std::thread fontConfig([] { FcInit(); });
     QApplication qapp(argc, argv);
-    fontConfig.join();
     QCoreApplication::setApplicationName(Utf8ToQ(app.m_pszAppName));
     QGuiApplication::setDesktopFileName(QStringLiteral("tilvara"));
     EnsureKitInit();

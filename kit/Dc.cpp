@@ -1,6 +1,7 @@
 #include "kit/Dc.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFontMetrics>
 #include <QGlyphRun>
 #include <QHash>
@@ -10,6 +11,7 @@
 #include <map>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "kit/Impl.h"
 
@@ -26,6 +28,10 @@ static QString MapFace(const char* face) {
     // "Arial Cyr", "MS Sans Serif", "San Serif Cyr", none, and anything else.
     return QStringLiteral("Liberation Sans");
 }
+
+// The faces hold every character of the program's code page, so no text needs glyphs
+// from other fonts; without merging, a font is one face and costs one lookup.
+static QFont::StyleStrategy FontStrategy() { return QFont::StyleStrategy(QFont::PreferMatch | QFont::NoFontMerging); }
 
 static int CellHeight(const QFont& f) {
     const QFontMetrics m(f);
@@ -64,25 +70,19 @@ struct FontKey {
     }
 };
 
-// Cell height per pixel of size for one face, weight and slant, measured once on a
-// large size: the first guess of the pixel size that gives a cell height.
-static double CellRatio(const QFont& f) {
+// Cell height per pixel of size for one face, weight and slant: the first guess of the
+// pixel size that gives a cell height. Learnt from every size resolved; until then the
+// ratio of the mapped faces (ascent plus descent of about 1.12 em), which the search
+// around the guess corrects.
+static double& CellRatio(const QFont& f) {
     static auto& ratios = *new std::map<std::tuple<QString, int, bool>, double>;
-    const auto key = std::make_tuple(f.family(), int(f.weight()), f.italic());
-    auto it = ratios.find(key);
-    if (it == ratios.end()) {
-        QFont big = f;
-        big.setPixelSize(256);
-        const QFontMetricsF m(big);
-        it = ratios.emplace(key, (m.ascent() + m.descent()) / 256.0).first;
-    }
-    return it->second;
+    return ratios.try_emplace(std::make_tuple(f.family(), int(f.weight()), f.italic()), 1.12).first->second;
 }
 
 static void ResolveFont(FontData& d, int height, int width, int w, bool italic, bool underline, bool strikeOut,
                         const QString& face) {
     QFont f(face);
-    f.setStyleHint(QFont::AnyStyle, QFont::PreferMatch);
+    f.setStyleHint(QFont::AnyStyle, FontStrategy());
     f.setKerning(false);  // the old text output did not kern
     f.setWeight(QFont::Weight(w));
     f.setItalic(italic);
@@ -96,13 +96,14 @@ static void ResolveFont(FontData& d, int height, int width, int w, bool italic, 
     int px = -height;
     if (wantedCell > 0) {
         const int guess = std::max(1, int(std::lround(wantedCell / CellRatio(f))));
-        px = NearestFit(guess, wantedCell, 1, 3, [&](int p) {
+        px = NearestFit(guess, wantedCell, 1, 4, [&](int p) {
             QFont t = f;
             t.setPixelSize(p);
             return CellHeight(t);
         });
     }
     f.setPixelSize(std::max(1, px));
+    if (wantedCell > 0) CellRatio(f) = double(CellHeight(f)) / f.pixelSize();
 
     // Width: the average character width, reached by stretching the face; the width
     // grows in proportion to the stretch, so the first guess is nearly always the fit.
@@ -157,6 +158,7 @@ const CFont* DefaultFont() {
 QFont ControlFont() {
     // 8-point text at 96 dpi.
     QFont f(QStringLiteral("Liberation Sans"));
+    f.setStyleStrategy(FontStrategy());
     f.setPixelSize(11);
     return f;
 }
@@ -248,12 +250,45 @@ const void* CFont::GetSafeHandle() const { return m_pData.get(); }
 
 // ---- CBitmap ---------------------------------------------------------------------------
 
-// The program's pictures are XPM text; naming the format spares the image reader its
-// probe of every image plugin. Anything else is read by its contents.
-static QImage LoadResourceImage(const QString& path) {
-    QImage img;
-    if (!img.load(path, "XPM")) img.load(path);
-    return img;
+// The strings of an XPM text, in order; empty if it is not one. Comments are skipped,
+// and escapes are kept as written, as the XPM reader expects them.
+static std::vector<QByteArray> XpmStrings(const QByteArray& text) {
+    std::vector<QByteArray> out;
+    if (!text.startsWith("/* XPM */")) return out;
+    const char* p = text.constData();
+    const char* end = p + text.size();
+    while (p < end) {
+        if (*p == '/' && p + 1 < end && p[1] == '*') {
+            const char* close = std::search(p + 2, end, "*/", "*/" + 2);
+            p = close == end ? end : close + 2;
+        } else if (*p == '"') {
+            const char* q = ++p;
+            while (q < end && *q != '"') q += (*q == '\\' && q + 1 < end) ? 2 : 1;
+            out.emplace_back(p, int(q - p));
+            p = q + 1;
+        } else {
+            ++p;
+        }
+    }
+    return out;
+}
+
+// The program's pictures are XPM text, read here straight into an image: the general
+// image reader would first load and ask every image-format plugin. Anything else is
+// read by its contents.
+QImage kit_detail::LoadResourceImage(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return QImage();
+    const QByteArray text = file.readAll();
+    const std::vector<QByteArray> strings = XpmStrings(text);
+    if (!strings.empty()) {
+        std::vector<const char*> lines;
+        lines.reserve(strings.size());
+        for (const QByteArray& s : strings) lines.push_back(s.constData());
+        QImage img(lines.data());
+        if (!img.isNull()) return img;
+    }
+    return QImage::fromData(text);
 }
 
 CBitmap::CBitmap() = default;

@@ -316,7 +316,7 @@ void CreateControls(CDialog* dlg, const CDialogTemplate& tmpl) {
         }
         case CtlKind::Bitmap: {
             auto* l = new QLabel(client);
-            l->setPixmap(QPixmap(QStringLiteral(":/bitmap/%1").arg(t.resource)));
+            l->setPixmap(QPixmap::fromImage(LoadResourceImage(QStringLiteral(":/bitmap/%1").arg(t.resource))));
             focus = Qt::NoFocus;
             w = l;
             break;

@@ -47,6 +47,8 @@ inline QRect ToQRect(const CRect& r) { return QRect(r.left, r.top, r.Width(), r.
 // Sets the kit's look on the running QApplication once.
 void EnsureKitInit();
 QFont ControlFont();
+// A picture of the program's resources (XPM text, or any format Qt reads).
+QImage LoadResourceImage(const QString& path);
 
 // Calls f, reporting any exception in a message box; returns f's result or 0.
 LRESULT Guarded(const std::function<LRESULT()>& f);
