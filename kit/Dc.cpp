@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "kit/Impl.h"
+#include "kit/NearestFit.h"
 
 using namespace kit_detail;
 
@@ -39,24 +40,6 @@ static int CellHeight(const QFont& f) {
 }
 
 static int AverageWidth(const QFont& f) { return QFontMetrics(f).averageCharWidth(); }
-
-// Searches outward from a guess for the value whose measure comes nearest the target;
-// the measures grow with the value, so the first exact hit ends the search.
-template <class Measure>
-static int NearestFit(int guess, int target, int lowest, int reach, Measure measure) {
-    int best = std::max(lowest, guess), bestDiff = std::abs(measure(best) - target);
-    for (int step = 1; step <= reach && bestDiff != 0; ++step) {
-        for (int v : {guess - step, guess + step}) {
-            if (v < lowest) continue;
-            const int diff = std::abs(measure(v) - target);
-            if (diff < bestDiff) {
-                bestDiff = diff;
-                best = v;
-            }
-        }
-    }
-    return best;
-}
 
 // Resolving a request measures the face several times, so each distinct request is
 // resolved once for the life of the program, as the old font mapper did.
