@@ -2,6 +2,8 @@
 # Time to first paint, memory and idle CPU of the real program beside SGT Fifteen, in
 # one interleaved run of the shared start-up bench (../shared/tools/startup-bench).
 # Results: /tmp/startup-bench-results/<date>/summary.txt
+# --floor adds three windows without the game (bench/floor_window.cpp) to the same run:
+# what a bare Qt window, one with a Qt menu bar and text, and one with FreeType text cost.
 set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
 tool="${STARTUP_BENCH:-$src/../shared/tools/startup-bench}"
@@ -15,14 +17,24 @@ if [ ${#missing[@]} -gt 0 ]; then
     $sudo apt-get update
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
 fi
-"$src/scripts/deps.sh" run
+floor=0
+[ "${1:-}" = --floor ] && floor=1
+if [ $floor = 1 ]; then "$src/scripts/deps.sh" test; else "$src/scripts/deps.sh" run; fi
 build="$src/build/release"
 cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTILVARA_TESTS=OFF -DTILVARA_UI=ON >/dev/null
 cmake --build "$build" -j"$(nproc)" --target tilvara
+peers=(fifteen=/usr/games/sgt-fifteen)
+if [ $floor = 1 ]; then
+    cmake -S "$src" -B "$src/build/bench" -DCMAKE_BUILD_TYPE=Release -DTILVARA_TESTS=OFF -DTILVARA_UI=ON \
+          -DTILVARA_BENCH=ON >/dev/null
+    cmake --build "$src/build/bench" -j"$(nproc)" --target floor_window
+    f="$src/build/bench/bench/floor_window"
+    peers+=("qt-bare=$f" "qt-menu=$f --menu" "qt-freetype=$f --freetype")
+fi
 # A freshly linked binary sits in dirty page-cache pages, which the memory figures would
 # count as the program's own private memory; an installed program's are clean.
 sync
 # The program keeps its data in the folder it starts in: give it one of its own.
 work=$(mktemp -d)
 cd "$work"
-"$tool/run_peers.sh" fifteen=/usr/games/sgt-fifteen tilvara="$build/ui/tilvara"
+"$tool/run_peers.sh" "${peers[@]}" tilvara="$build/ui/tilvara"

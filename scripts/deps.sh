@@ -4,7 +4,7 @@
 set -euo pipefail
 
 run_pkgs=(g++ cmake make qt6-base-dev libgl-dev fonts-liberation2 fonts-dejavu-core)
-test_pkgs=("${run_pkgs[@]}" libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
+test_pkgs=("${run_pkgs[@]}" libgtest-dev libbenchmark-dev libfreetype-dev clang libclang-rt-14-dev
            xvfb xauth xdotool x11-utils x11-xkb-utils libx11-dev
            desktop-file-utils appstream dpkg-dev file)
 
