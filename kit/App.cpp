@@ -1,12 +1,12 @@
 #include "kit/App.h"
 
 #include <QApplication>
-#include <cstdlib>
 #include <QPainter>
 #include <QPalette>
 #include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
+#include <cstdlib>
 
 #include "kit/Impl.h"
 

@@ -53,14 +53,10 @@ struct FontKey {
     }
 };
 
-// Cell height per pixel of size for one face, weight and slant: the first guess of the
-// pixel size that gives a cell height. Learnt from every size resolved; until then the
-// ratio of the mapped faces (ascent plus descent of about 1.12 em), which the search
-// around the guess corrects.
-static double& CellRatio(const QFont& f) {
-    static auto& ratios = *new std::map<std::tuple<QString, int, bool>, double>;
-    return ratios.try_emplace(std::make_tuple(f.family(), int(f.weight()), f.italic()), 1.12).first->second;
-}
+// Cell height per pixel of size of the mapped faces (ascent plus descent of about
+// 1.12 em): the first guess of the pixel size for a cell height, which the search
+// around it corrects. A constant, so a request always resolves to the same size.
+constexpr double kCellPerPixel = 1.12;
 
 static void ResolveFont(FontData& d, int height, int width, int w, bool italic, bool underline, bool strikeOut,
                         const QString& face) {
@@ -73,12 +69,12 @@ static void ResolveFont(FontData& d, int height, int width, int w, bool italic, 
     f.setStrikeOut(strikeOut);
 
     // Pixel size: the old semantics ask for the cell (positive) or the em (negative).
-    // The guess is nearly always exact, and the size it picks is the one drawn with,
-    // so checking it costs nothing extra.
+    // The guess is nearly always exact or one off, and the size it picks is the one
+    // drawn with, so checking it costs nothing extra.
     const int wantedCell = height > 0 ? height : (height == 0 ? 16 : 0);
     int px = -height;
     if (wantedCell > 0) {
-        const int guess = std::max(1, int(std::lround(wantedCell / CellRatio(f))));
+        const int guess = std::max(1, int(std::lround(wantedCell / kCellPerPixel)));
         px = NearestFit(guess, wantedCell, 1, 4, [&](int p) {
             QFont t = f;
             t.setPixelSize(p);
@@ -86,7 +82,6 @@ static void ResolveFont(FontData& d, int height, int width, int w, bool italic, 
         });
     }
     f.setPixelSize(std::max(1, px));
-    if (wantedCell > 0) CellRatio(f) = double(CellHeight(f)) / f.pixelSize();
 
     // Width: the average character width, reached by stretching the face; the width
     // grows in proportion to the stretch, so the first guess is nearly always the fit.
