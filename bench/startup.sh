@@ -7,19 +7,9 @@
 set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
 tool="${STARTUP_BENCH:-$src/../shared/tools/startup-bench}"
-pkgs=(xvfb xauth x11-apps dbus gcc libx11-dev libxdamage-dev libxfixes-dev libxres-dev sgt-puzzles)
-missing=()
-for p in "${pkgs[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    sudo=""; [ "$(id -u)" -ne 0 ] && sudo=sudo
-    $sudo apt-get update
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+"$src/scripts/deps.sh" bench
 floor=0
 [ "${1:-}" = --floor ] && floor=1
-if [ $floor = 1 ]; then "$src/scripts/deps.sh" test; else "$src/scripts/deps.sh" run; fi
 build="$src/build/release"
 cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTILVARA_TESTS=OFF -DTILVARA_UI=ON >/dev/null
 cmake --build "$build" -j"$(nproc)" --target tilvara

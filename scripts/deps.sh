@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Tilvara needs, only those that are missing.
-# Usage: scripts/deps.sh run|test
+# Usage: scripts/deps.sh run|test|bench
 set -euo pipefail
 
 run_pkgs=(g++ cmake make qt6-base-dev libgl-dev fonts-liberation2 fonts-dejavu-core)
 test_pkgs=("${run_pkgs[@]}" libgtest-dev libbenchmark-dev libfreetype-dev clang libclang-rt-14-dev
            xvfb xauth xdotool x11-utils x11-xkb-utils libx11-dev
            desktop-file-utils appstream dpkg-dev file)
+# The shared start-up bench and the game it is compared with.
+bench_pkgs=("${test_pkgs[@]}" x11-apps dbus gcc libxdamage-dev libxfixes-dev libxres-dev sgt-puzzles)
 
 case "${1:-run}" in
   run) want=("${run_pkgs[@]}") ;;
   test) want=("${test_pkgs[@]}") ;;
-  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+  bench) want=("${bench_pkgs[@]}") ;;
+  *) echo "usage: $0 run|test|bench" >&2; exit 2 ;;
 esac
 
 missing=()
