@@ -1,9 +1,5 @@
 #include "core/Session.h"
 
-namespace {
-constexpr uint32_t kMaxSteps = 10000;
-}
-
 uint32_t TrainingThreshold(uint32_t n) {
     static constexpr uint32_t kThreshold[8] = {50, 100, 400, 900, 1500, 3500, 5000, 7000};
     return n >= 3 && n <= 10 ? kThreshold[n - 3] : 0;

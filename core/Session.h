@@ -26,6 +26,9 @@ protected:
     ~ISessionHost() = default;
 };
 
+// The most shuffle steps a deal may have.
+constexpr uint32_t kMaxSteps = 10000;
+
 // Step count below which a game on an n x n board is a training game; also the
 // parameters dialog's preset for that size.
 uint32_t TrainingThreshold(uint32_t n);

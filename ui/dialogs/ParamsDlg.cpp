@@ -1,5 +1,6 @@
 #include "ui/dialogs/ParamsDlg.h"
 
+#include "core/Session.h"
 #include "kit/Dc.h"
 #include "res/Resource.h"
 
@@ -17,11 +18,6 @@ constexpr StepButton kStepButtons[8] = {
     {false, 1000, 1000}, {false, 100, 100}, {false, 10, 10}, {false, 1, 1},  // 1016 … 1019
     {true, 1000, 9000},  {true, 100, 9900}, {true, 10, 9990}, {true, 1, 10000},  // 1020 … 1023
 };
-constexpr uint32_t kMaxSteps = 10000;
-
-// Step count proposed for each size: the smallest one that still counts for the
-// leaderboards.
-constexpr uint32_t kPresetSteps[8] = {50, 100, 400, 900, 1500, 3500, 5000, 7000};
 
 }  // namespace
 
@@ -63,7 +59,8 @@ void CParamsDlg::OnStepButton(UINT nID) {
 
 void CParamsDlg::OnSizeButton(UINT nID) {
     UpdateData(TRUE);  // a failed check has been shown already; the preset goes in anyway
-    m_steps = kPresetSteps[nID - IDC_SIZE_3];
+    // The smallest step count that still counts for the leaderboards.
+    m_steps = TrainingThreshold(nID - IDC_SIZE_3 + 3);
     UpdateData(FALSE);
 }
 

@@ -20,33 +20,26 @@ int ButtonForKey(UINT nChar) {
 
 bool Inside(const CRect& r, CPoint p) { return r.PtInRect(p.x, p.y); }
 
+// What a command button does when it goes down; "В" (the parameters) acts on the release.
+void ActOnPress(CGameDlg& dlg, int button) {
+    switch (button) {
+    case CGameDlg::kButtonBoard: dlg.OnNewBoard(); break;
+    case CGameDlg::kButtonGame: dlg.OnNewGame(); break;
+    case CGameDlg::kButtonResults: dlg.OnResults(); break;
+    case CGameDlg::kButtonHide: dlg.OnHideResults(); break;
+    default: break;
+    }
+}
+
 }  // namespace
 
 void CGameDlg::OnLButtonDown(UINT, CPoint point) {
     if (Inside(m_rectResults, point)) ToggleDetail();
-    if (Inside(m_rectButton[kButtonBoard], point)) {
-        m_bPressed[kButtonBoard] = 1;
-        OnNewBoard();
-        InvalidateRect(&m_rectButton[kButtonBoard]);
-    }
-    if (Inside(m_rectButton[kButtonParams], point)) {
-        m_bPressed[kButtonParams] = 1;  // the parameters open on the release
-        InvalidateRect(&m_rectButton[kButtonParams]);
-    }
-    if (Inside(m_rectButton[kButtonGame], point)) {
-        m_bPressed[kButtonGame] = 1;
-        OnNewGame();
-        InvalidateRect(&m_rectButton[kButtonGame]);
-    }
-    if (Inside(m_rectButton[kButtonResults], point)) {
-        m_bPressed[kButtonResults] = 1;
-        OnResults();
-        InvalidateRect(&m_rectButton[kButtonResults]);
-    }
-    if (Inside(m_rectButton[kButtonHide], point)) {
-        m_bPressed[kButtonHide] = 1;
-        OnHideResults();
-        InvalidateRect(&m_rectButton[kButtonHide]);
+    for (int b = 0; b < kButtons; ++b) {
+        if (!Inside(m_rectButton[b], point)) continue;
+        m_bPressed[b] = 1;
+        ActOnPress(*this, b);
+        InvalidateRect(&m_rectButton[b]);
     }
     for (int k = 0; k < 8; ++k)
         if (Inside(m_rectSlot[k], point)) PressSlot(k);
@@ -122,13 +115,7 @@ void CGameDlg::OnKeyDown(UINT nChar, UINT, UINT) {
         if (!m_bShown[b]) {
             InvalidateRect(&m_rectButton[b]);
             m_bShown[b] = 1;
-            switch (b) {
-            case kButtonBoard: OnNewBoard(); break;
-            case kButtonGame: OnNewGame(); break;
-            case kButtonResults: OnResults(); break;
-            case kButtonHide: OnHideResults(); break;
-            default: break;  // "В" acts on key-up
-            }
+            ActOnPress(*this, b);
         }
     }
     Default();

@@ -293,7 +293,7 @@ void CGameDlg::PaintResults(CDC& dc) {
     const int32_t places[3] = {m_nLastPlaceTotal, m_nLastPlaceMoves, m_nLastPlaceTime};
     for (int v = 0; v < 3; ++v) {
         if (!*views[v]) continue;
-        const CResults table = v == 0   ? m_listResults.m_resTotal[index]
+        const CResults& table = v == 0   ? m_listResults.m_resTotal[index]
                                : v == 1 ? m_listResults.m_resMoves[index]
                                         : m_listResults.m_resTime[index];
         const Layout& layout = m_bViewDetail ? kDetailLayouts[v] : kDateLayouts[v];
