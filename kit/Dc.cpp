@@ -272,11 +272,23 @@ QImage kit_detail::LoadResourceImage(const QString& path) {
 CBitmap::CBitmap() = default;
 CBitmap::~CBitmap() = default;
 
+// A resource bitmap, decoded once for the whole run: windows load theirs again in
+// every paint. Images share their pixels until one is drawn on, so no copy changes.
+QImage kit_detail::ResourceBitmap(UINT nIDResource) {
+    static auto& cache = *new std::map<UINT, QImage>;
+    auto it = cache.find(nIDResource);
+    if (it == cache.end()) {
+        const QImage img = LoadResourceImage(QStringLiteral(":/bitmap/%1").arg(nIDResource));
+        it = cache.emplace(nIDResource, img.isNull() ? img : img.convertToFormat(QImage::Format_RGB32)).first;
+    }
+    return it->second;
+}
+
 BOOL CBitmap::LoadBitmap(UINT nIDResource) {
-    const QImage img = LoadResourceImage(QStringLiteral(":/bitmap/%1").arg(nIDResource));
+    QImage img = ResourceBitmap(nIDResource);
     if (img.isNull()) return FALSE;
     m_pData = std::make_unique<BitmapData>();
-    m_pData->image = img.convertToFormat(QImage::Format_RGB32);
+    m_pData->image = std::move(img);
     return TRUE;
 }
 

@@ -316,7 +316,7 @@ void CreateControls(CDialog* dlg, const CDialogTemplate& tmpl) {
         }
         case CtlKind::Bitmap: {
             auto* l = new QLabel(client);
-            l->setPixmap(QPixmap::fromImage(LoadResourceImage(QStringLiteral(":/bitmap/%1").arg(t.resource))));
+            l->setPixmap(QPixmap::fromImage(ResourceBitmap(t.resource)));
             focus = Qt::NoFocus;
             w = l;
             break;
@@ -498,11 +498,7 @@ static bool CreateDialogWindow(CDialog* dlg, bool modal) {
     RegisterHandle(frame, dlg);
     RegisterHandle(client, dlg);
     CreateControls(dlg, *tmpl);
-    if (impl->bigIcon || impl->smallIcon) {
-        dlg->SetIcon(impl->bigIcon, TRUE);
-    } else if (impl->sysButton) {
-        RefreshSysButtonIcon(dlg);
-    }
+    if (impl->bigIcon || impl->smallIcon) dlg->SetIcon(impl->bigIcon, TRUE);
     if (modal && ownerFrame) frame->setWindowModality(Qt::ApplicationModal);
 
     // Centred over the owner, or on the screen.

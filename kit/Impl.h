@@ -41,7 +41,6 @@ QString StripMnemonics(const QString& text);
 // Exception texts may be UTF-8 or Windows-1251 bytes.
 QString ErrorTextToQ(const char* what);
 inline QColor ToColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
-inline COLORREF FromColor(const QColor& c) { return RGB(c.red(), c.green(), c.blue()); }
 inline QRect ToQRect(const CRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
 
 // Sets the kit's look on the running QApplication once.
@@ -49,6 +48,8 @@ void EnsureKitInit();
 QFont ControlFont();
 // A picture of the program's resources (XPM text, or any format Qt reads).
 QImage LoadResourceImage(const QString& path);
+// Bitmap resource ":/bitmap/<id>" as RGB32; null if there is none.
+QImage ResourceBitmap(UINT nIDResource);
 
 // Calls f, reporting any exception in a message box; returns f's result or 0.
 LRESULT Guarded(const std::function<LRESULT()>& f);
@@ -64,7 +65,6 @@ struct CurrentMessage {
 };
 
 struct WndImpl {
-    CWnd* self = nullptr;
     QPointer<QWidget> widget;       // client widget, or the control's widget
     QPointer<QWidget> frame;        // top-level of a dialog; null for controls
     ClientWidget* client = nullptr; // dialogs only

@@ -2,7 +2,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -10,7 +9,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPaintEvent>
-#include <QRadioButton>
 #include <QWindow>
 #include <cmath>
 #include <new>
@@ -295,7 +293,7 @@ bool CCmdTarget::DispatchToTable(UINT message, WPARAM wParam, LPARAM lParam, LRE
 
 // ---- CWnd --------------------------------------------------------------------------
 
-CWnd::CWnd() : m_pImpl(std::make_unique<WndImpl>()) { m_pImpl->self = this; }
+CWnd::CWnd() : m_pImpl(std::make_unique<WndImpl>()) {}
 
 CWnd::~CWnd() {
     m_pImpl->timers.clear();
@@ -561,7 +559,9 @@ HICON CWnd::SetIcon(HICON hIcon, BOOL bBigIcon) {
     slot = hIcon;
     if (QWidget* f = m_pImpl->frame) {
         QIcon icon;
-        for (HICON h : {m_pImpl->bigIcon, m_pImpl->smallIcon}) {
+        // One icon is often set in both slots; its pictures go in once.
+        const HICON small = m_pImpl->smallIcon != m_pImpl->bigIcon ? m_pImpl->smallIcon : nullptr;
+        for (HICON h : {m_pImpl->bigIcon, small}) {
             if (!h) continue;
             for (const QSize& s : h->icon.availableSizes()) icon.addPixmap(h->icon.pixmap(s));
         }

@@ -67,7 +67,6 @@ public:
     // First entry of this table (not the base's) for the message, or null.
     const CMessageEntry* FindHere(UINT message, UINT id) const;
     const CMessageMap* GetBase() const { return m_pBase; }
-    const std::vector<CMessageEntry>& Entries() const { return m_entries; }
 
 private:
     const CMessageMap* m_pBase;
