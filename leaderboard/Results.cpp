@@ -76,18 +76,6 @@ void CListResults::Serialize(CArchive& ar) {
     }
 }
 
-void LoadResultsFile(const std::filesystem::path& path, CListResults& list) {
-    CFile file(path, CFile::modeRead);
-    CArchive ar(&file, CArchive::load);
-    list.Serialize(ar);
-    ar.Close();
-    file.Close();
-}
+void LoadResultsFile(const std::filesystem::path& path, CListResults& list) { LoadObjectFile(path, list); }
 
-void SaveResultsFile(const std::filesystem::path& path, CListResults& list) {
-    CFile file(path, CFile::modeCreate | CFile::modeWrite);
-    CArchive ar(&file, CArchive::store);
-    list.Serialize(ar);
-    ar.Close();
-    file.Close();
-}
+void SaveResultsFile(const std::filesystem::path& path, CListResults& list) { SaveObjectFile(path, list); }

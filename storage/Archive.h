@@ -130,3 +130,22 @@ private:
 
 // The path as it appears in messages.
 std::string DisplayPath(const std::filesystem::path& path);
+
+// One whole file read into, or written from, one object with a Serialize(CArchive&).
+template <class T>
+void LoadObjectFile(const std::filesystem::path& path, T& object) {
+    CFile file(path, CFile::modeRead);
+    CArchive ar(&file, CArchive::load);
+    object.Serialize(ar);
+    ar.Close();
+    file.Close();
+}
+
+template <class T>
+void SaveObjectFile(const std::filesystem::path& path, T& object) {
+    CFile file(path, CFile::modeCreate | CFile::modeWrite);
+    CArchive ar(&file, CArchive::store);
+    object.Serialize(ar);
+    ar.Close();
+    file.Close();
+}

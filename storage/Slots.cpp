@@ -9,21 +9,9 @@ namespace fs = std::filesystem;
 
 fs::path DataFolder() { return fs::path("GamesFiles"); }
 
-void LoadFieldFile(const fs::path& path, CField& field) {
-    CFile file(path, CFile::modeRead);
-    CArchive ar(&file, CArchive::load);
-    field.Serialize(ar);
-    ar.Close();
-    file.Close();
-}
+void LoadFieldFile(const fs::path& path, CField& field) { LoadObjectFile(path, field); }
 
-void SaveFieldFile(const fs::path& path, CField& field) {
-    CFile file(path, CFile::modeCreate | CFile::modeWrite);
-    CArchive ar(&file, CArchive::store);
-    field.Serialize(ar);
-    ar.Close();
-    file.Close();
-}
+void SaveFieldFile(const fs::path& path, CField& field) { SaveObjectFile(path, field); }
 
 bool IsValidParkedBoard(const CField& field) {
     const int32_t n = field.m_nSavedSize;
