@@ -1,5 +1,5 @@
 // What start-up costs before any of the game: one 585 x 323 window with nothing of the
-// program in it, measured with the same tool as the game (bench/floor.sh).
+// program in it, measured with the same tool as the game (bench/startup.sh --floor).
 //   floor_window            a bare Qt Widgets window, nothing drawn but a fill
 //   floor_window --menu     with a Qt menu bar and a line of text drawn through Qt's fonts
 //   floor_window --freetype with text drawn by FreeType straight from the font files, no

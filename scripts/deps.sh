@@ -4,11 +4,11 @@
 set -euo pipefail
 
 run_pkgs=(g++ cmake make qt6-base-dev libgl-dev fonts-liberation2 fonts-dejavu-core)
-test_pkgs=("${run_pkgs[@]}" libgtest-dev libbenchmark-dev libfreetype-dev clang libclang-rt-14-dev
+test_pkgs=("${run_pkgs[@]}" libgtest-dev clang libclang-rt-14-dev
            xvfb xauth xdotool x11-utils x11-xkb-utils libx11-dev
            desktop-file-utils appstream dpkg-dev file)
-# The shared start-up bench and the game it is compared with.
-bench_pkgs=("${test_pkgs[@]}" x11-apps dbus gcc libxdamage-dev libxfixes-dev libxres-dev sgt-puzzles)
+# The benchmarks, the shared start-up bench and the game it is compared with.
+bench_pkgs=("${test_pkgs[@]}" libbenchmark-dev libfreetype-dev x11-apps dbus gcc libxdamage-dev libxfixes-dev libxres-dev sgt-puzzles)
 
 case "${1:-run}" in
   run) want=("${run_pkgs[@]}") ;;
@@ -26,7 +26,14 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 sudo=""
-if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null; then
+    echo "Missing packages: ${missing[*]}. Install them as root, or install sudo." >&2
+    exit 1
+  fi
+  sudo="sudo"
+fi
 echo "Installing: ${missing[*]}"
 $sudo apt-get update
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+# sudo drops the caller's environment, so the setting goes through env.
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"

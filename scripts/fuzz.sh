@@ -12,6 +12,7 @@ parallel=""
 if [ "$jobs" -gt 1 ]; then parallel="-fork=$jobs"; fi
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build/fuzz"
+"$root/scripts/deps.sh" test
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTILVARA_UI=OFF -DTILVARA_TESTS=OFF -DTILVARA_FUZZ=ON >/dev/null
