@@ -1,10 +1,9 @@
 // The parameters dialog through its real window: step buttons, size presets,
 // the two checks and what the main window does with the result.
-#include <QDir>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include "DialogTestSupport.h"
+#include "tests/support/ScopedWorkDir.h"
 #include "kit/Dialog.h"
 #include "res/Resource.h"
 #include "res/Templates.h"
@@ -285,11 +284,7 @@ void ParamsTest::mainWindowAppliesResult() {
     QFETCH(int, training);
     QFETCH(int, warnings);
 
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString oldCwd = QDir::currentPath();
-    QDir::setCurrent(dir.path());
-
+    const ScopedWorkDir workDir;
     {
         MessageBoxRecorder boxes;
         CGameDlg game;
@@ -317,7 +312,6 @@ void ParamsTest::mainWindowAppliesResult() {
         QVERIFY(!game.m_bTitle);
         game.DestroyWindow();
     }
-    QDir::setCurrent(oldCwd);
 }
 
 QTEST_MAIN(ParamsTest)

@@ -14,12 +14,6 @@ CWinApp& TestApp() {
 }
 }  // namespace
 
-ScopedWorkDir::ScopedWorkDir() : m_path(m_dir.path().toStdString()), m_previous(std::filesystem::current_path()) {
-    std::filesystem::current_path(m_path);
-}
-
-ScopedWorkDir::~ScopedWorkDir() { std::filesystem::current_path(m_previous); }
-
 std::unique_ptr<CGameDlg> OpenMainWindow() {
     RegisterResources();
     auto dlg = std::make_unique<CGameDlg>();

@@ -1,7 +1,6 @@
 #pragma once
 #include <QColor>
 #include <QImage>
-#include <QTemporaryDir>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -9,20 +8,10 @@
 
 #include "core/Rect.h"
 #include "storage/Text.h"
+#include "tests/support/ScopedWorkDir.h"
 
 class CGameDlg;
 
-// A fresh working directory for one test; the previous one comes back afterwards.
-class ScopedWorkDir {
-public:
-    ScopedWorkDir();
-    ~ScopedWorkDir();
-    std::filesystem::path Path() const { return m_path; }
-
-private:
-    QTemporaryDir m_dir;
-    std::filesystem::path m_path, m_previous;
-};
 
 // The main window created modeless in the current directory, as the program starts it.
 std::unique_ptr<CGameDlg> OpenMainWindow();

@@ -6,28 +6,13 @@
 #include "kit/Testing.h"
 #include "res/Resource.h"
 #include "storage/Slots.h"
+#include "tests/support/ParkedGame.h"
 #include "leaderboard/CongratsDlg.h"
 #include "ui/main/GameDlg.h"
 
 namespace {
 
 CPoint Centre(const CRect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
-
-// A 4 x 4 game parked one move from the end: the blank at (2, 3), tile 15 right of it.
-void ParkNearlySolvedGame(int slot, int moves, int seconds) {
-    CField field;
-    field.Build(4, 283, 21, 70);
-    field.Shuffle(0);
-    field.MoveTile(2, 3);
-    field.m_nSavedSize = 4;
-    field.m_nSavedMoves = moves;
-    field.m_nSavedLastTile = 15;
-    field.m_nSavedSeconds = seconds;
-    field.m_strSavedClock.Format("%d", seconds);
-    field.m_bSavedTraining = 0;
-    std::filesystem::create_directories("GamesFiles");
-    SaveFieldFile(std::filesystem::path("GamesFiles") / ("Game" + std::to_string(slot + 1) + ".GM"), field);
-}
 
 bool FileHas(const std::filesystem::path& path, const std::string& bytes) {
     const auto data = ReadFileBytes(path);
@@ -60,7 +45,7 @@ private slots:
     }
 
     void winFromAParkedGameRecordsTheName() {
-        ParkNearlySolvedGame(2, 5, 57);
+        ParkNearlySolvedGame(3, 5, 57);
         CGameDlg& dlg = Open();
         QCOMPARE(dlg.m_bSlotUsed[2], 1);
         Click(dlg.m_rectSlot[2]);  // resume
@@ -92,7 +77,7 @@ private slots:
     }
 
     void escapeWithdrawsTheResult() {
-        ParkNearlySolvedGame(0, 5, 57);
+        ParkNearlySolvedGame(1, 5, 57);
         CGameDlg& dlg = Open();
         const CResults before = dlg.m_listResults.m_resTotal[1];
         const auto fileBefore = ReadFileBytes("GamesFiles/Results.RES");
@@ -114,7 +99,7 @@ private slots:
     }
 
     void resultOutsideEveryTableShowsNothing() {
-        ParkNearlySolvedGame(0, 100000, 100000);
+        ParkNearlySolvedGame(1, 100000, 100000);
         CGameDlg& dlg = Open();
         const auto fileBefore = ReadFileBytes("GamesFiles/Results.RES");
         Click(dlg.m_rectSlot[0]);

@@ -1,0 +1,23 @@
+#pragma once
+// A 4 x 4 game parked one move from the end, written to GamesFiles/Game<number>.GM
+// (number 1 … 8): the blank at (2, 3) with tile 15 to its right. The window tests
+// and the end-to-end play check click the same cells, so both take it from here.
+#include <filesystem>
+#include <string>
+
+#include "storage/Slots.h"
+
+inline void ParkNearlySolvedGame(int number, int moves, int seconds) {
+    CField field;
+    field.Build(4, 283, 21, 70);
+    field.Shuffle(0);
+    field.MoveTile(2, 3);
+    field.m_nSavedSize = 4;
+    field.m_nSavedMoves = moves;
+    field.m_nSavedLastTile = 15;
+    field.m_nSavedSeconds = seconds;
+    field.m_strSavedClock.Format("%d", seconds);
+    field.m_bSavedTraining = 0;
+    std::filesystem::create_directories("GamesFiles");
+    SaveFieldFile(std::filesystem::path("GamesFiles") / ("Game" + std::to_string(number) + ".GM"), field);
+}
