@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
 
-#include "core/Rect.h"
-#include "storage/Text.h"
+#include "base/Rect.h"
+#include "base/Text.h"
 
 class CArchive;
 

@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "core/Field.h"
-#include "storage/Text.h"
+#include "base/Text.h"
 
 // Regions of the main window that the game rules ask to have repainted.
 enum class Region { BoardFrame, ResultsPanel, MovesBox, ClockText, SlotButton };

@@ -3,7 +3,7 @@
 #include <cerrno>
 
 #include "storage/Archive.h"
-#include "storage/Exceptions.h"
+#include "base/Exceptions.h"
 
 namespace fs = std::filesystem;
 

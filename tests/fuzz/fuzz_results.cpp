@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "leaderboard/GameState.h"
-#include "storage/Exceptions.h"
+#include "base/Exceptions.h"
 #include "tests/fuzz/FuzzDir.h"
 
 namespace {
