@@ -102,8 +102,8 @@ struct Board : InTempDir {
 TEST_F(Board, FillSortedRandomDrawsFromTheSharedSource) {
     // The classic runtime's first ten values after seed 1: 41, 18467, 6334, 26500, 19169,
     // 15724, 11478, 29358, 26962, 24464; scaled to 110 values above 40 and sorted.
-    SeedRandom(1);
-    g.FillSortedRandom(40, 150);
+    g.m_random.Seed(1);
+    g.FillSortedRandom(g.m_random, 40, 150);
     EXPECT_EQ(std::vector<int32_t>(std::begin(g.m_nRandom), std::end(g.m_nRandom)),
               (std::vector<int32_t>{41, 62, 79, 93, 102, 105, 123, 129, 131, 139}));
 }
@@ -111,7 +111,7 @@ TEST_F(Board, FillSortedRandomDrawsFromTheSharedSource) {
 TEST_F(Board, DefaultsAtStartAreWrittenAndReadBack) {
     const uint32_t before = CTime::GetCurrentTime().GetTime();
     CGameState fresh(host);  // dates from construction time
-    fresh.CreateDefaultResults();
+    fresh.CreateDefaultResults(fresh.m_random);
     const uint32_t after = CTime::GetCurrentTime().GetTime();
     ExpectDefaults(fresh, before, after);
     EXPECT_EQ(fresh.m_strDefaultName[1], Cyr("Незнайка"));
