@@ -8,10 +8,11 @@ static void BM_Deal(benchmark::State& state) {
     const uint32_t n = static_cast<uint32_t>(state.range(0));
     const int32_t steps = static_cast<int32_t>(state.range(1));
     CField field;
-    SeedRandom(1);
+    CRandom random;
+    random.Seed(1);
     for (auto _ : state) {
         field.Build(n, 283, 21, 287 / n - 1);
-        field.Shuffle(steps);
+        field.Shuffle(steps, random);
         benchmark::DoNotOptimize(field.m_nBlankCol);
         benchmark::ClobberMemory();
     }

@@ -9,7 +9,6 @@ CField::CField() {
             m_cells[c][r].m_nRow = r;
         }
     }
-    SeedRandomFromClock();
 }
 
 void CField::Build(uint32_t n, int32_t left, int32_t top, int32_t step) {
@@ -63,10 +62,10 @@ bool CField::IsSolved(uint32_t n) const {
     return true;
 }
 
-int RandomIn(uint32_t k) {
+int RandomIn(CRandom& random, uint32_t k) {
     // x * 2^-15 * k in double is exact for these magnitudes, so integer arithmetic
     // gives the same truncated value.
-    const uint32_t x = static_cast<uint32_t>(DrawRandom());
+    const uint32_t x = static_cast<uint32_t>(random.Draw());
     return static_cast<int>((x * k) >> 15) + 1;
 }
 
@@ -119,7 +118,7 @@ constexpr StepTable kSteps;
 
 }  // namespace
 
-void CField::Shuffle(int32_t steps) {
+void CField::Shuffle(int32_t steps, CRandom& random) {
     // The walk runs on a compact copy of the live block (neighbour and may-leave bits,
     // neighbour counts, tiles), which keeps the step's dependency chain short; the
     // result is written back into the cells afterwards.
@@ -139,7 +138,7 @@ void CField::Shuffle(int32_t steps) {
                 tile[e] = cell.m_nTile;
             }
 
-        uint32_t state = random_detail::g_state;
+        uint32_t state = random.State();
         int32_t e = m_nBlankCol * kStore + m_nBlankRow;
         for (int32_t s = 0; s < steps; ++s) {
             unsigned d = near[e];
@@ -151,8 +150,8 @@ void CField::Shuffle(int32_t steps) {
             }
             // A draw is consumed only for k = 2 ... 4; k = 1 takes the one way without one.
             // The candidates for r are formed before k is known, off the walk's critical path.
-            const uint32_t next = state * 214013u + 2531011u;
-            const uint32_t x = (next >> 16) & 0x7FFF;
+            const uint32_t next = CRandom::Step(state);
+            const uint32_t x = static_cast<uint32_t>(CRandom::Value(next));
             const int r2 = static_cast<int>((x * 2) >> 15) + 1;
             const int r3 = static_cast<int>((x * 3) >> 15) + 1;
             const int r4 = static_cast<int>((x * 4) >> 15) + 1;
@@ -167,7 +166,7 @@ void CField::Shuffle(int32_t steps) {
             tile[to] = n * n;
             e = to;
         }
-        random_detail::g_state = state;
+        random.Seed(state);
         m_nBlankCol = e / kStore;
         m_nBlankRow = e % kStore;
 

@@ -1,10 +1,11 @@
 #pragma once
 #include <cstdint>
 
-#include "core/Rect.h"
-#include "storage/Text.h"
+#include "base/Rect.h"
+#include "base/Text.h"
 
 class CArchive;
+class CRandom;
 
 // One cell of the board store.
 class CFieldRect {
@@ -29,10 +30,10 @@ class CField {
 public:
     static constexpr int kStore = 10;
 
-    CField();  // also seeds the random source from the clock
+    CField();
 
     void Build(uint32_t n, int32_t left, int32_t top, int32_t step);
-    void Shuffle(int32_t steps);
+    void Shuffle(int32_t steps, CRandom& random);
     int32_t MoveTile(int32_t col, int32_t row);
     bool IsSolved(uint32_t n) const;
     // Loading also makes the saved size the live size.
@@ -61,5 +62,5 @@ private:
     uint32_t m_nLiveSize = 0;
 };
 
-// 1 ... k, drawn from the program's random source.
-int RandomIn(uint32_t k);
+// 1 ... k, drawn from the given source.
+int RandomIn(CRandom& random, uint32_t k);

@@ -2,8 +2,4 @@
 
 #include <ctime>
 
-namespace random_detail {
-uint32_t g_state = 1;
-}
-
-void SeedRandomFromClock() { SeedRandom(static_cast<uint32_t>(std::time(nullptr))); }
+void CRandom::SeedFromClock() { Seed(static_cast<uint32_t>(std::time(nullptr))); }

@@ -1,17 +1,26 @@
 #pragma once
 #include <cstdint>
 
-// The program's one pseudo-random source: the classic runtime's linear congruential
-// generator, so that a seed deals exactly the positions the old program dealt.
-namespace random_detail {
-extern uint32_t g_state;
-}
+// A pseudo-random source: the classic runtime's linear congruential generator, so that
+// a seed deals exactly the positions the old program dealt. The program has one, owned
+// by the game session and handed to whatever draws from it.
+class CRandom {
+public:
+    void Seed(uint32_t seed) { m_state = seed; }
+    // Seeds with the current time in whole seconds since 1970.
+    void SeedFromClock();
+    // Next value, 0 ... 32767.
+    int Draw() {
+        m_state = Step(m_state);
+        return Value(m_state);
+    }
 
-inline void SeedRandom(uint32_t seed) { random_detail::g_state = seed; }
-// Seeds with the current time in whole seconds since 1970.
-void SeedRandomFromClock();
-// Next value, 0 ... 32767.
-inline int DrawRandom() {
-    random_detail::g_state = random_detail::g_state * 214013u + 2531011u;
-    return static_cast<int>((random_detail::g_state >> 16) & 0x7FFF);
-}
+    // The generator's step and output, for a walk that computes a draw before it knows
+    // whether it takes it.
+    static constexpr uint32_t Step(uint32_t state) { return state * 214013u + 2531011u; }
+    static constexpr int Value(uint32_t state) { return static_cast<int>((state >> 16) & 0x7FFF); }
+    uint32_t State() const { return m_state; }
+
+private:
+    uint32_t m_state = 1;  // the runtime's state before any seed
+};

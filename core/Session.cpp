@@ -48,7 +48,7 @@ void CGameSession::OnNewGame() {
     OnNewBoard();
     m_bRunning = 1;
     if (m_nSteps < kMaxSteps) ++m_nSteps;
-    m_field.Shuffle(static_cast<int32_t>(m_nSteps));
+    m_field.Shuffle(static_cast<int32_t>(m_nSteps), m_random);
     m_host.StartClock();
     OnHideResults();
     m_host.Repaint(Region::BoardFrame);

@@ -1,8 +1,9 @@
 #pragma once
 #include <cstdint>
 
+#include "base/Text.h"
 #include "core/Field.h"
-#include "storage/Text.h"
+#include "core/Random.h"
 
 // Regions of the main window that the game rules ask to have repainted.
 enum class Region { BoardFrame, ResultsPanel, MovesBox, ClockText, SlotButton };
@@ -36,7 +37,8 @@ uint32_t TrainingThreshold(uint32_t n);
 // The values and rules of one game; the main window derives from it.
 class CGameSession {
 public:
-    explicit CGameSession(ISessionHost& host) : m_host(host) {}
+    // The board is constructed with the session, and the random source seeded with it.
+    explicit CGameSession(ISessionHost& host) : m_host(host) { m_random.SeedFromClock(); }
     virtual ~CGameSession() = default;
 
     void OnNewBoard();
@@ -52,6 +54,7 @@ public:
     // Start-up defaults of the session values.
     void ResetSession();
 
+    CRandom m_random;  // the program's one source: the shuffle and the default tables draw from it
     CField m_field;
 
     uint32_t m_nSize = 4;

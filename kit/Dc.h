@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "kit/Types.h"
-#include "storage/Text.h"
+#include "base/Text.h"
 
 class CWnd;
 class CDC;

@@ -18,7 +18,7 @@
 #include "kit/App.h"
 #include "kit/Impl.h"
 #include "kit/MsgBox.h"
-#include "storage/Exceptions.h"
+#include "base/Exceptions.h"
 
 using namespace kit_detail;
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "kit/Types.h"
-#include "storage/Text.h"
+#include "base/Text.h"
 
 // One item of a menu template: a command (text, id), a separator (text null),
 // or a popup (popup items given). Texts are UTF-8 with '&' before the mnemonic.

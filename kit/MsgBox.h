@@ -4,7 +4,7 @@
 // line feeds in the text shown as separate lines. Owned by the active kit
 // window; the application name "Tilvara" is the caption when none is given.
 #include "kit/Types.h"
-#include "storage/Text.h"
+#include "base/Text.h"
 
 class CWnd;
 

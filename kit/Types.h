@@ -4,7 +4,7 @@
 // choice unless a window depends on them (noted where it does).
 #include <cstdint>
 
-#include "core/Rect.h"
+#include "base/Rect.h"
 
 using UINT = unsigned int;
 using BOOL = int;

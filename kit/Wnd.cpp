@@ -18,7 +18,7 @@
 #include "kit/Impl.h"
 #include "kit/KeyMap.h"
 #include "kit/MsgBox.h"
-#include "storage/Exceptions.h"
+#include "base/Exceptions.h"
 
 namespace kit_detail {
 

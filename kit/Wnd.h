@@ -40,7 +40,7 @@
 #include <vector>
 
 #include "kit/Types.h"
-#include "storage/Text.h"
+#include "base/Text.h"
 
 class QWidget;
 class CWnd;

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "core/Random.h"
-
 namespace fs = std::filesystem;
 
 namespace {
@@ -20,8 +18,8 @@ constexpr Bounds kBounds[CListResults::kSizes] = {
 };
 
 // The next draw scaled to 0 ... n - 1 the way the old program did it, in double.
-int32_t DrawBelow(int32_t n) {
-    const int r = DrawRandom();
+int32_t DrawBelow(CRandom& random, int32_t n) {
+    const int r = random.Draw();
     return static_cast<int32_t>(static_cast<double>(r) * (1.0 / 32768.0) * n);
 }
 
@@ -31,27 +29,27 @@ CGameState::CGameState(ISessionHost& host) : CSlotSession(host) {}
 
 fs::path CGameState::ResultsPath() { return DataFolder() / "Results.RES"; }
 
-void CGameState::FillSortedRandom(int32_t low, int32_t high) {
-    for (int32_t& v : m_nRandom) v = low + 1 + DrawBelow(high - low);
+void CGameState::FillSortedRandom(CRandom& random, int32_t low, int32_t high) {
+    for (int32_t& v : m_nRandom) v = low + 1 + DrawBelow(random, high - low);
     std::sort(std::begin(m_nRandom), std::end(m_nRandom));
 }
 
-void CGameState::CreateDefaultResults() {
+void CGameState::CreateDefaultResults(CRandom& random) {
     static const char* const kNames[10] = {"Знайка", "Незнайка", "Шпунтик", "Винтик",  "Кубик",
                                            "Кнопочка", "Ниточка", "Буковка", "Листик", "Клепка"};
     for (int i = 0; i < 10; ++i) m_strDefaultName[i] = Cyr(kNames[i]);
 
-    SeedRandomFromClock();
+    random.SeedFromClock();
 
     for (int s = 0; s < CListResults::kSizes; ++s) {
         CResults* tables[3] = {&m_listResults.m_resTime[s], &m_listResults.m_resMoves[s],
                                &m_listResults.m_resTotal[s]};
         for (int j = 0; j < CResults::kRanked; ++j) {
-            const int32_t name = DrawBelow(10);
-            const int32_t days = DrawBelow(14);
-            const int32_t hours = DrawBelow(12);
-            const int32_t minutes = DrawBelow(60);
-            const int32_t seconds = DrawBelow(60);
+            const int32_t name = DrawBelow(random, 10);
+            const int32_t days = DrawBelow(random, 14);
+            const int32_t hours = DrawBelow(random, 12);
+            const int32_t minutes = DrawBelow(random, 60);
+            const int32_t seconds = DrawBelow(random, 60);
             const uint32_t back = static_cast<uint32_t>(((days * 24 + hours) * 60 + minutes) * 60 + seconds);
             for (CResults* t : tables) {
                 t->m_aName[j] = m_strDefaultName[name];
@@ -63,10 +61,10 @@ void CGameState::CreateDefaultResults() {
     for (int s = 0; s < CListResults::kSizes; ++s) {
         CResults* tables[3] = {&m_listResults.m_resTime[s], &m_listResults.m_resMoves[s],
                                &m_listResults.m_resTotal[s]};
-        FillSortedRandom(kBounds[s].movesLow, kBounds[s].movesHigh);
+        FillSortedRandom(random, kBounds[s].movesLow, kBounds[s].movesHigh);
         for (CResults* t : tables)
             for (int j = 0; j < CResults::kRanked; ++j) t->m_aMoves[j] = m_nRandom[j];
-        FillSortedRandom(kBounds[s].secondsLow, kBounds[s].secondsHigh);
+        FillSortedRandom(random, kBounds[s].secondsLow, kBounds[s].secondsHigh);
         for (CResults* t : tables)
             for (int j = 0; j < CResults::kRanked; ++j) {
                 t->m_aSeconds[j] = m_nRandom[j];
@@ -83,7 +81,7 @@ void CGameState::LoadResults() {
 
     // A missing file is no damage: the tables start from the defaults.
     if (!CFile::GetStatus(path)) {
-        CreateDefaultResults();
+        CreateDefaultResults(m_random);
         SaveResults();
         return;
     }
@@ -117,7 +115,7 @@ void CGameState::LoadResults() {
         keptAside = false;
         message += ", но файл не удалось отложить, и он оставлен как есть: " + std::string(e.what());
     }
-    CreateDefaultResults();
+    CreateDefaultResults(m_random);
     if (keptAside) {
         try {
             SaveResults();
@@ -133,7 +131,7 @@ void CGameState::OnResetResults() {
     const fs::path path = ResultsPath();
     if (!CFile::GetStatus(path)) return;
     CFile::Remove(path);
-    CreateDefaultResults();
+    CreateDefaultResults(m_random);
     SaveResults();
     LoadResults();
     m_host.Repaint(Region::ResultsPanel);

@@ -23,9 +23,9 @@ public:
 
     // Fills every table with generated names, dates and scores, reseeding the random
     // source with the current time. The callers write the file right after.
-    void CreateDefaultResults();
+    void CreateDefaultResults(CRandom& random);
     // Ten values in low + 1 ... high into m_nRandom, sorted ascending.
-    void FillSortedRandom(int32_t low, int32_t high);
+    void FillSortedRandom(CRandom& random, int32_t low, int32_t high);
 
     // Replaces the tables only with a file read whole. A file that cannot be read is kept
     // as Results.RES.bad, fresh defaults are written in its place, and the error is

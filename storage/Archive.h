@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "storage/Exceptions.h"
-#include "storage/Text.h"
-#include "storage/Time.h"
+#include "base/Exceptions.h"
+#include "base/Text.h"
+#include "base/Time.h"
 
 class CArchive;
 

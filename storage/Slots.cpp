@@ -3,7 +3,7 @@
 #include <cerrno>
 
 #include "storage/Archive.h"
-#include "storage/Exceptions.h"
+#include "base/Exceptions.h"
 
 namespace fs = std::filesystem;
 
@@ -74,7 +74,7 @@ void CSlotSession::ResumeSlot(int k) {
     const fs::path path = SlotPath(k);
     const std::string name = DisplayPath(path);
 
-    // A copy, not a new CField: constructing one would reseed the random source.
+    // Read into a copy: only a valid board replaces the one in play.
     CField board(m_field);
     bool damaged = false;
     std::string why;

@@ -4,7 +4,7 @@
 
 #include "core/Field.h"
 #include "core/Session.h"
-#include "storage/Text.h"
+#include "base/Text.h"
 
 // The data folder, relative to the current working directory.
 std::filesystem::path DataFolder();

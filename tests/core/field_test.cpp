@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Field.h"
+#include "core/Random.h"
 
 namespace {
 
@@ -65,8 +66,9 @@ TEST(Field, SmallerBoardLeavesCellsOutsideTheLiveBlockAlone) {
 
 TEST(Field, MoveTileSwapsAndMovesTheMovableFlags) {
     CField f;
+    CRandom random;
     f.Build(4, 283, 21, 70);
-    f.Shuffle(0);  // marks the blank's neighbours movable
+    f.Shuffle(0, random);  // marks the blank's neighbours movable
     ASSERT_TRUE(f.Cell(2, 3).m_bMovable);
     ASSERT_TRUE(f.Cell(3, 2).m_bMovable);
 
@@ -89,8 +91,9 @@ TEST(Field, MoveTileSwapsAndMovesTheMovableFlags) {
 
 TEST(Field, MoveTileOnTheBlankChangesNothing) {
     CField f;
+    CRandom random;
     f.Build(3, 0, 0, 10);
-    f.Shuffle(0);
+    f.Shuffle(0, random);
     EXPECT_EQ(f.MoveTile(2, 2), 9);
     EXPECT_TRUE(f.IsSolved(3));
     EXPECT_TRUE(f.Cell(1, 2).m_bMovable);

@@ -29,7 +29,7 @@ struct Session : ::testing::Test {
     void OneMoveFromSolved() {
         s.OnNewBoard();
         s.m_bRunning = 1;
-        s.m_field.Shuffle(0);
+        s.m_field.Shuffle(0, s.m_random);
         s.PlayTile(int(s.m_nSize) - 2, int(s.m_nSize) - 1);
         s.m_nGameMoves = 0;
     }
@@ -88,7 +88,7 @@ TEST_F(Session, TrainingFlagIsNotRedecidedByTheStepRise) {
 
 TEST_F(Session, NothingHappensWithoutAGame) {
     s.OnNewBoard();
-    s.m_field.Shuffle(0);  // neighbours movable, but no game runs
+    s.m_field.Shuffle(0, s.m_random);  // neighbours movable, but no game runs
     EXPECT_FALSE(s.CheckSolved());
     EXPECT_EQ(s.m_bRunning, 0);
     EXPECT_EQ(host.stops, 1);  // only the new board's

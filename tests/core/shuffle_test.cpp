@@ -51,9 +51,10 @@ bool Solvable(const CField& f, int n) {
 template <class Pred>
 uint32_t FindSeed(int draws, Pred pred) {
     for (uint32_t seed = 1;; ++seed) {
-        SeedRandom(seed);
+        CRandom random;
+        random.Seed(seed);
         bool ok = true;
-        for (int i = 0; i < draws && ok; ++i) ok = pred(i, DrawRandom());
+        for (int i = 0; i < draws && ok; ++i) ok = pred(i, random.Draw());
         if (ok) return seed;
     }
 }
@@ -61,8 +62,9 @@ uint32_t FindSeed(int draws, Pred pred) {
 }  // namespace
 
 TEST(Shuffle, ZeroStepsKeepsOrderAndMarksTheTwoNeighbours) {
+    CRandom random;
     CField f = Ordered(4);
-    f.Shuffle(0);
+    f.Shuffle(0, random);
     EXPECT_TRUE(f.IsSolved(4));
     ExpectLiveInvariants(f, 4);
     EXPECT_TRUE(f.Cell(2, 3).m_bMovable);
@@ -70,11 +72,12 @@ TEST(Shuffle, ZeroStepsKeepsOrderAndMarksTheTwoNeighbours) {
 }
 
 TEST(Shuffle, OneStepMovesTheBlankUpOrLeft) {
+    CRandom random;
     for (uint32_t n = 3; n <= 10; ++n) {
         for (uint32_t seed : {1u, 2u, 77u, 40000u}) {
             CField f = Ordered(n);
-            SeedRandom(seed);
-            f.Shuffle(1);
+            random.Seed(seed);
+            f.Shuffle(1, random);
             const int ni = int(n);
             const bool up = f.m_nBlankCol == ni - 1 && f.m_nBlankRow == ni - 2;
             const bool left = f.m_nBlankCol == ni - 2 && f.m_nBlankRow == ni - 1;
@@ -86,13 +89,14 @@ TEST(Shuffle, OneStepMovesTheBlankUpOrLeft) {
 }
 
 TEST(Shuffle, LongWalksKeepTheBoardValidAndSolvable) {
+    CRandom random;
     for (uint32_t n = 3; n <= 10; ++n) {
         CField f = Ordered(n);
         for (uint32_t seed = 1; seed <= 40; ++seed) {
             // Re-using one board carries stale marks from walk to walk, as in play.
             f.Build(n, 283, 21, 287 / n - 1);
-            SeedRandom(seed * 7919u);
-            f.Shuffle(seed == 1 ? 10000 : 100 + int(seed) * 37);
+            random.Seed(seed * 7919u);
+            f.Shuffle(seed == 1 ? 10000 : 100 + int(seed) * 37, random);
             ExpectLiveInvariants(f, int(n));
             ASSERT_TRUE(Solvable(f, int(n))) << "n=" << n << " seed=" << seed;
         }
@@ -100,11 +104,12 @@ TEST(Shuffle, LongWalksKeepTheBoardValidAndSolvable) {
 }
 
 TEST(Shuffle, SameSeedSameStartSamePosition) {
+    CRandom random;
     CField a = Ordered(5), b = Ordered(5);
-    SeedRandom(2024);
-    a.Shuffle(3000);
-    SeedRandom(2024);
-    b.Shuffle(3000);
+    random.Seed(2024);
+    a.Shuffle(3000, random);
+    random.Seed(2024);
+    b.Shuffle(3000, random);
     for (int c = 0; c < 10; ++c)
         for (int r = 0; r < 10; ++r) ASSERT_EQ(a.Cell(c, r), b.Cell(c, r));
 }
@@ -112,28 +117,30 @@ TEST(Shuffle, SameSeedSameStartSamePosition) {
 TEST(Shuffle, CornerStepAfterTheFirstDrawsNoNumber) {
     // Two draws below 16384 take the blank up twice on 3 x 3, into the top-right corner;
     // the third step then has one way left (left) and must not consume a draw.
+    CRandom random;
     const uint32_t seed = FindSeed(2, [](int, int x) { return x < 16384; });
-    SeedRandom(seed);
-    DrawRandom();
-    DrawRandom();
-    const int third = DrawRandom();
+    random.Seed(seed);
+    random.Draw();
+    random.Draw();
+    const int third = random.Draw();
 
     CField f = Ordered(3);
-    SeedRandom(seed);
-    f.Shuffle(3);
+    random.Seed(seed);
+    f.Shuffle(3, random);
     EXPECT_EQ(f.m_nBlankCol, 1);
     EXPECT_EQ(f.m_nBlankRow, 0);
-    EXPECT_EQ(DrawRandom(), third);
+    EXPECT_EQ(random.Draw(), third);
 }
 
 TEST(Shuffle, StaleMarkShrinksTheCandidatesAndCanLeaveTheBlankInPlace) {
     // A stale "may not leave left" on (1, 2): after the first step left into (1, 2) only
     // up remains of k = 2 candidates; r = 2 then names no direction.
+    CRandom random;
     const uint32_t seed = FindSeed(2, [](int, int x) { return x >= 16384; });
     CField f = Ordered(3);
     f.Cell(1, 2).m_bMayLeft = 0;
-    SeedRandom(seed);
-    f.Shuffle(2);
+    random.Seed(seed);
+    f.Shuffle(2, random);
     EXPECT_EQ(f.m_nBlankCol, 1);
     EXPECT_EQ(f.m_nBlankRow, 2);
     EXPECT_EQ(f.Cell(2, 2).m_nTile, 8);
@@ -144,9 +151,10 @@ TEST(Shuffle, StaleMarkShrinksTheCandidatesAndCanLeaveTheBlankInPlace) {
 }
 
 TEST(Shuffle, WalkLeavesTheBackMarkOnItsLastCell) {
+    CRandom random;
     CField f = Ordered(4);
-    SeedRandom(5);
-    f.Shuffle(1);
+    random.Seed(5);
+    f.Shuffle(1, random);
     const CFieldRect& end = f.Cell(f.m_nBlankCol, f.m_nBlankRow);
     if (f.m_nBlankRow == 2) EXPECT_EQ(end.m_bMayDown, 0);  // arrived going up
     else EXPECT_EQ(end.m_bMayRight, 0);                    // arrived going left
@@ -159,7 +167,7 @@ TEST(Shuffle, WalkLeavesTheBackMarkOnItsLastCell) {
 namespace {
 
 // The walk written straight from its rules, step by step on the cells.
-void ReferenceWalk(CField& f, int n, int steps) {
+void ReferenceWalk(CField& f, int n, int steps, CRandom& random) {
     for (int s = 0; s < steps; ++s) {
         CFieldRect& c = f.Cell(f.m_nBlankCol, f.m_nBlankRow);
         bool up, down, left, right;
@@ -173,7 +181,7 @@ void ReferenceWalk(CField& f, int n, int steps) {
             k = c.m_nNeighbours - 1;
             c.m_bMayUp = c.m_bMayDown = c.m_bMayLeft = c.m_bMayRight = 1;
         }
-        int r = k == 1 ? 1 : (k >= 2 && k <= 4) ? RandomIn(k) : 0;
+        int r = k == 1 ? 1 : (k >= 2 && k <= 4) ? RandomIn(random, k) : 0;
         char dir = 0;
         if (r == 1) dir = up ? 'u' : down ? 'd' : left ? 'l' : right ? 'r' : 0;
         else if (r == 2) dir = up ? (down ? 'd' : left ? 'l' : right ? 'r' : 0)
@@ -199,28 +207,29 @@ void ReferenceWalk(CField& f, int n, int steps) {
 }  // namespace
 
 TEST(Shuffle, MatchesTheRulesStepByStepIncludingStaleMarks) {
+    CRandom random;
     for (uint32_t n = 3; n <= 10; ++n) {
         CField walked = Ordered(n), reference = Ordered(n);
         for (uint32_t seed = 1; seed <= 25; ++seed) {
             // Spoil a few marks as earlier walks would, then deal on both boards.
-            SeedRandom(seed);
+            random.Seed(seed);
             for (int i = 0; i < 6; ++i) {
-                const int c = DrawRandom() % int(n), r = DrawRandom() % int(n);
+                const int c = random.Draw() % int(n), r = random.Draw() % int(n);
                 int32_t CFieldRect::* const marks[4] = {&CFieldRect::m_bMayUp, &CFieldRect::m_bMayDown,
                                                        &CFieldRect::m_bMayLeft, &CFieldRect::m_bMayRight};
-                const auto mark = marks[DrawRandom() % 4];
+                const auto mark = marks[random.Draw() % 4];
                 walked.Cell(c, r).*mark = 0;
                 reference.Cell(c, r).*mark = 0;
             }
             walked.Build(n, 283, 21, 287 / n - 1);
             reference.Build(n, 283, 21, 287 / n - 1);
             const int steps = int(seed * 53 % 400);
-            SeedRandom(seed * 31u);
-            walked.Shuffle(steps);
-            const int after = DrawRandom();
-            SeedRandom(seed * 31u);
-            ReferenceWalk(reference, int(n), steps);
-            ASSERT_EQ(DrawRandom(), after) << "draws consumed differ, n=" << n << " seed=" << seed;
+            random.Seed(seed * 31u);
+            walked.Shuffle(steps, random);
+            const int after = random.Draw();
+            random.Seed(seed * 31u);
+            ReferenceWalk(reference, int(n), steps, random);
+            ASSERT_EQ(random.Draw(), after) << "draws consumed differ, n=" << n << " seed=" << seed;
             for (int c = 0; c < 10; ++c)
                 for (int r = 0; r < 10; ++r)
                     ASSERT_EQ(walked.Cell(c, r), reference.Cell(c, r)) << "n=" << n << " seed=" << seed;

@@ -6,7 +6,7 @@
 #include <QtTest>
 #include <functional>
 
-#include "core/Rect.h"
+#include "base/Rect.h"
 #include "kit/Testing.h"
 
 namespace dlgtest {

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "leaderboard/GameState.h"
-#include "storage/Exceptions.h"
+#include "base/Exceptions.h"
 #include "tests/fuzz/FuzzDir.h"
 
 namespace {
@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (const char* seeds = SeedFolder()) {
         CGameState& s = State();
         FuzzDir::Instance().Run([&] {
-            s.CreateDefaultResults();
+            s.CreateDefaultResults(s.m_random);
             s.SaveResults();
         });
         std::filesystem::copy_file(FuzzDir::Instance().Path() / "GamesFiles/Results.RES",

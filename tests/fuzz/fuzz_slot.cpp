@@ -2,7 +2,7 @@
 // file aside; a taken board is then played on.
 #include <filesystem>
 
-#include "storage/Exceptions.h"
+#include "base/Exceptions.h"
 #include "storage/Slots.h"
 #include "tests/fuzz/FuzzDir.h"
 

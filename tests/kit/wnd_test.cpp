@@ -3,7 +3,7 @@
 #include <new>
 
 #include "Support.h"
-#include "storage/Exceptions.h"
+#include "base/Exceptions.h"
 
 namespace {
 

@@ -102,16 +102,41 @@ struct Board : InTempDir {
 TEST_F(Board, FillSortedRandomDrawsFromTheSharedSource) {
     // The classic runtime's first ten values after seed 1: 41, 18467, 6334, 26500, 19169,
     // 15724, 11478, 29358, 26962, 24464; scaled to 110 values above 40 and sorted.
-    SeedRandom(1);
-    g.FillSortedRandom(40, 150);
+    g.m_random.Seed(1);
+    g.FillSortedRandom(g.m_random, 40, 150);
     EXPECT_EQ(std::vector<int32_t>(std::begin(g.m_nRandom), std::end(g.m_nRandom)),
               (std::vector<int32_t>{41, 62, 79, 93, 102, 105, 123, 129, 131, 139}));
+}
+
+TEST_F(Board, DefaultsAndTheNextDealDrawFromTheSessionsOneStream) {
+    // The defaults reseed the session's source from the clock and take five draws for each
+    // of the 80 ranked slots and twenty for each size; the next deal goes on from there.
+    const uint32_t before = CTime::GetCurrentTime().GetTime();
+    g.CreateDefaultResults(g.m_random);
+    const uint32_t after = CTime::GetCurrentTime().GetTime();
+    bool seededFromClock = false;
+    for (uint32_t t = before; t <= after; ++t) {
+        CRandom expected;
+        expected.Seed(t);
+        for (int i = 0; i < 8 * 10 * 5 + 8 * 20; ++i) expected.Draw();
+        seededFromClock |= expected.State() == g.m_random.State();
+    }
+    EXPECT_TRUE(seededFromClock);
+
+    CRandom stream = g.m_random;
+    g.OnNewBoard();
+    CField dealt = g.m_field;
+    dealt.Shuffle(static_cast<int32_t>(g.m_nSteps) + 1, stream);
+    g.OnNewGame();
+    for (int c = 0; c < 10; ++c)
+        for (int r = 0; r < 10; ++r) ASSERT_EQ(g.m_field.Cell(c, r), dealt.Cell(c, r));
+    EXPECT_EQ(g.m_random.State(), stream.State());
 }
 
 TEST_F(Board, DefaultsAtStartAreWrittenAndReadBack) {
     const uint32_t before = CTime::GetCurrentTime().GetTime();
     CGameState fresh(host);  // dates from construction time
-    fresh.CreateDefaultResults();
+    fresh.CreateDefaultResults(fresh.m_random);
     const uint32_t after = CTime::GetCurrentTime().GetTime();
     ExpectDefaults(fresh, before, after);
     EXPECT_EQ(fresh.m_strDefaultName[1], Cyr("Незнайка"));

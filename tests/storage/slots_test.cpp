@@ -70,7 +70,7 @@ struct Game : InTempDir {
     void SetUp() override {
         InTempDir::SetUp();
         fs::create_directory("GamesFiles");
-        SeedRandom(12345);
+        s.m_random.Seed(12345);
     }
     // A game in play, a few moves and seconds into it.
     void Play(uint32_t size) {
@@ -121,10 +121,11 @@ TEST_F(Slots, RoundTripKeepsStaleCellsAndSetsTheLiveSize) {
     // A 10 x 10 game after a 3 x 3 one: the first three columns of the 3 x 3 board were
     // overwritten, everything else comes from earlier builds and walks.
     CField f;
+    CRandom random;
     f.Build(10, 283, 21, 27);
-    f.Shuffle(500);
+    f.Shuffle(500, random);
     f.Build(3, 283, 21, 94);
-    f.Shuffle(60);
+    f.Shuffle(60, random);
     f.m_nSavedSize = 3;
     f.m_strSavedClock = "";
     SaveFieldFile("g", f);
@@ -162,8 +163,9 @@ TEST_F(Slots, TruncatedFileIsEndOfFileAtEveryOffset) {
 
 TEST(SlotBoard, ValidityOfAParkedBoard) {
     CField good;
+    CRandom random;
     good.Build(4, 283, 21, 70);
-    good.Shuffle(200);
+    good.Shuffle(200, random);
     good.m_nSavedSize = 4;
     good.m_nSavedMoves = 0;
     good.m_nSavedSeconds = 0;

@@ -9,8 +9,9 @@
 
 inline void ParkNearlySolvedGame(int number, int moves, int seconds) {
     CField field;
+    CRandom random;  // a walk of no steps draws nothing
     field.Build(4, 283, 21, 70);
-    field.Shuffle(0);
+    field.Shuffle(0, random);
     field.MoveTile(2, 3);
     field.m_nSavedSize = 4;
     field.m_nSavedMoves = moves;

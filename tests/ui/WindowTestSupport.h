@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Rect.h"
-#include "storage/Text.h"
+#include "base/Rect.h"
+#include "base/Text.h"
 #include "tests/support/ScopedWorkDir.h"
 
 class CGameDlg;

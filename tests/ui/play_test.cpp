@@ -217,7 +217,7 @@ private slots:
     void tilePressesThatMustNotMove() {
         CGameDlg& dlg = Open();
         dlg.OnNewBoard();
-        dlg.m_field.Shuffle(0);  // neighbours movable, yet no game runs
+        dlg.m_field.Shuffle(0, dlg.m_random);  // neighbours movable, yet no game runs
         Click(dlg.m_field.Cell(2, 3).m_rect);
         QVERIFY(dlg.m_field.IsSolved(4));
         QCOMPARE(dlg.m_nGameMoves, 0);

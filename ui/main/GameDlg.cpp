@@ -70,7 +70,7 @@ BOOL CGameDlg::OnInitDialog() {
     }
     if (!CFile::GetStatus(ResultsPath())) {
         try {
-            CreateDefaultResults();
+            CreateDefaultResults(m_random);
             SaveResults();
         } catch (const CException&) {
             failure = std::current_exception();

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "storage/Text.h"
+#include "base/Text.h"
 
 // Seconds since 1970-01-01 00:00:00 UTC, 32 bits unsigned as in the files.
 class CTime {

@@ -1,4 +1,4 @@
-#include "storage/Time.h"
+#include "base/Time.h"
 
 #include <ctime>
 
