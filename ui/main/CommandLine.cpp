@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <ostream>
+#include <utility>
 
 #ifndef TILVARA_VERSION
 #error "TILVARA_VERSION is set by the build"
@@ -40,49 +41,30 @@ bool IsJoinedQtOption(const char* name) {
 std::span<const QtOption> QtOptions() { return kQtOptions; }
 
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
-    CommandLine result;
+    auto answer = [](CommandLine::Action action, std::string problem = {}) {
+        return CommandLine{action, std::move(problem)};
+    };
     for (int i = 1; i < argc; ++i) {
-        const char* arg = argv[i];
-        if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
-            result.action = CommandLine::Help;
-            return result;
-        }
-        if (std::strcmp(arg, "--version") == 0) {
-            result.action = CommandLine::Version;
-            return result;
-        }
-        result.action = CommandLine::Wrong;
-        if (std::strcmp(arg, "--") == 0) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") return answer(CommandLine::Help);
+        if (arg == "--version") return answer(CommandLine::Version);
+        if (arg == "--") {
             // The end of the options; the game takes no other argument.
-            if (i + 1 < argc) result.problem = std::string("unexpected argument '") + argv[i + 1] + "'";
-            else result.action = CommandLine::Run;
-            return result;
+            if (i + 1 == argc) break;
+            return answer(CommandLine::Wrong, "unexpected argument '" + std::string(argv[i + 1]) + "'");
         }
-        if (arg[0] != '-' || arg[1] == '\0') {
-            result.problem = std::string("unexpected argument '") + arg + "'";
-            return result;
-        }
+        if (arg.size() < 2 || arg[0] != '-') return answer(CommandLine::Wrong, "unexpected argument '" + arg + "'");
         // Qt reads "--name" as "-name".
-        const char* name = arg + (arg[1] == '-' ? 2 : 1);
-        if (IsJoinedQtOption(name)) {
-            result.action = CommandLine::Run;
-            continue;
-        }
+        const char* name = argv[i] + (arg[1] == '-' ? 2 : 1);
+        if (IsJoinedQtOption(name)) continue;
         const QtOption* option = FindQtOption(name);
-        if (!option) {
-            result.problem = std::string("unknown option '") + arg + "'";
-            return result;
-        }
+        if (!option) return answer(CommandLine::Wrong, "unknown option '" + arg + "'");
         if (option->takesValue) {
-            if (i + 1 >= argc) {
-                result.problem = std::string("option '") + arg + "' needs a value";
-                return result;
-            }
+            if (i + 1 >= argc) return answer(CommandLine::Wrong, "option '" + arg + "' needs a value");
             ++i;  // the value, whatever it looks like, is Qt's
         }
-        result.action = CommandLine::Run;
     }
-    return result;
+    return answer(CommandLine::Run);
 }
 
 std::string UsageText() {
