@@ -1,7 +1,7 @@
 # Runs at install time (see CMakeLists.txt), when CMAKE_INSTALL_PREFIX is the
 # prefix really installed to. Writes the launcher and the desktop entry with the
 # installed programs' absolute paths and installs them like any other file.
-# In: src, stage, bindir, datadir.
+# In: src, stage, bindir, datadir, TILVARA_VERSION (for the launcher's --version).
 cmake_path(ABSOLUTE_PATH bindir BASE_DIRECTORY "${CMAKE_INSTALL_PREFIX}" OUTPUT_VARIABLE abs_bindir)
 cmake_path(ABSOLUTE_PATH datadir BASE_DIRECTORY "${CMAKE_INSTALL_PREFIX}" OUTPUT_VARIABLE abs_datadir)
 set(game "${abs_bindir}/tilvara")

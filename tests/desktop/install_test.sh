@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# `cmake --install` lays out a desktop program: the game and its menu launcher,
-# the desktop entry, the theme icons and the AppStream metainfo, all accepted by
-# the validators, and the absolute paths written into the launcher and the entry
-# lead to the installed files, whether the prefix comes from a staging DESTDIR
-# or from --prefix at install time.
+# `cmake --install` lays out a desktop program: the game and its menu launcher
+# (in games/ under /usr, as Debian has it, in bin/ elsewhere), the desktop entry,
+# the theme icons, the AppStream metainfo, the manual pages and the copyright
+# file, all accepted by the validators, and the absolute paths written into the
+# launcher and the entry lead to the installed files, whether the prefix comes
+# from a staging DESTDIR or from --prefix at install time.
 set -euo pipefail
 build=$1
 work=$(mktemp -d)
@@ -13,15 +14,28 @@ fail() { echo "FAIL: $*"; exit 1; }
 # The value of a key in the desktop entry's main group.
 entry() { sed -n "/^\[Desktop Entry\]/,/^\[/{s/^$2=//p}" "$1"; }
 
-# check ROOT PREFIX: ROOT is where the files are, PREFIX the path they will run from.
+# check ROOT PREFIX BINDIR: ROOT is where the files are, PREFIX the path they
+# will run from, BINDIR the programs' folder under it.
 check() {
-    local root=$1 prefix=$2
+    local root=$1 prefix=$2 bin=$3
     local desktop=$root/share/applications/tilvara.desktop
     local metainfo=$root/share/metainfo/io.github.tilvara.Tilvara.metainfo.xml
-    [ -x "$root/bin/tilvara" ] || fail "$prefix: no bin/tilvara"
-    [ -x "$root/bin/tilvara-launcher" ] || fail "$prefix: no bin/tilvara-launcher"
+    [ -x "$root/$bin/tilvara" ] || fail "$prefix: no $bin/tilvara"
+    [ -x "$root/$bin/tilvara-launcher" ] || fail "$prefix: no $bin/tilvara-launcher"
     [ -f "$desktop" ] || fail "$prefix: no desktop entry"
     [ -f "$metainfo" ] || fail "$prefix: no metainfo"
+    [ -f "$root/share/doc/tilvara/copyright" ] || fail "$prefix: no copyright file"
+    for page in tilvara tilvara-launcher; do
+        local man=$root/share/man/man6/$page.6.gz
+        [ -f "$man" ] || fail "$prefix: no manual page $page(6)"
+        # Renders without a warning, and its name line is the program's.
+        local warnings
+        warnings=$(LC_ALL=C.UTF-8 man --warnings -E UTF-8 -l -Tutf8 -Z "$man" 2>&1 >/dev/null)
+        [ -z "$warnings" ] || fail "$page(6): $warnings"
+        local name
+        name=$(zcat "$man" | sed -n '/^\.SH NAME/{n;p;q}')
+        [ "${name%% \\- *}" = "${page//-/\\-}" ] || fail "$page(6): name line $name"
+    done
     for size in 16 32 48 256; do
         local icon=$root/share/icons/hicolor/${size}x${size}/apps/tilvara.png
         [ -f "$icon" ] || fail "$prefix: no ${size}px icon"
@@ -38,13 +52,13 @@ check() {
     grep -q '<launchable type="desktop-id">tilvara.desktop</launchable>' "$metainfo" || fail "launchable"
 
     # The entry starts the launcher, the launcher the game, by absolute paths.
-    [ "$(entry "$desktop" TryExec)" = "$prefix/bin/tilvara-launcher" ] || fail "TryExec $(entry "$desktop" TryExec)"
+    [ "$(entry "$desktop" TryExec)" = "$prefix/$bin/tilvara-launcher" ] || fail "TryExec $(entry "$desktop" TryExec)"
     local exec
     exec=$(entry "$desktop" Exec)
-    [ "$(unquote_exec "$exec")" = "$prefix/bin/tilvara-launcher" ] || fail "Exec $exec"
-    [ "$(tail -n 1 "$root/bin/tilvara-launcher" | sed 's/^exec /printf %s /' | sh)" = "$prefix/bin/tilvara" ] ||
-        fail "launcher runs $(tail -n 1 "$root/bin/tilvara-launcher")"
-    sh -n "$root/bin/tilvara-launcher" || fail "launcher syntax"
+    [ "$(unquote_exec "$exec")" = "$prefix/$bin/tilvara-launcher" ] || fail "Exec $exec"
+    [ "$(tail -n 1 "$root/$bin/tilvara-launcher" | sed 's/^exec /printf %s /' | sh)" = "$prefix/$bin/tilvara" ] ||
+        fail "launcher runs $(tail -n 1 "$root/$bin/tilvara-launcher")"
+    sh -n "$root/$bin/tilvara-launcher" || fail "launcher syntax"
 }
 
 # Width x height from a PNG header (big-endian at bytes 16 and 20).
@@ -71,10 +85,27 @@ unquote_exec() {
 
 # Staged as a package build does it.
 DESTDIR="$work/stage" cmake --install "$build" --prefix /usr >/dev/null
-check "$work/stage/usr" /usr
+check "$work/stage/usr" /usr games
+[ ! -e "$work/stage/usr/bin" ] || fail "/usr: a bin/ folder beside games/"
 
 # Chosen at install time, with characters that the shell and the entry treat specially.
 odd="$work/odd 'prefix' \$HOME \"q\" \`x\` 50%"
 cmake --install "$build" --prefix "$odd" >/dev/null
-check "$odd" "$odd"
+check "$odd" "$odd" bin
+[ ! -e "$odd/games" ] || fail "$odd: a games/ folder"
+
+# The launcher answers --help and --version without making its data folder,
+# and refuses any other argument.
+launcher=$odd/bin/tilvara-launcher
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+mkdir "$work/home"
+for help in --help -h; do
+    out=$(HOME="$work/home" XDG_DATA_HOME= "$launcher" "$help") || fail "launcher $help: status $?"
+    grep -q '^Usage: tilvara-launcher' <<<"$out" || fail "launcher $help: $out"
+done
+[ "$(HOME="$work/home" "$launcher" --version)" = "tilvara-launcher $version" ] || fail "launcher --version"
+status=0
+err=$(HOME="$work/home" "$launcher" --bogus 2>&1 >/dev/null) || status=$?
+[ "$status" -eq 2 ] && grep -q '^Usage: tilvara-launcher' <<<"$err" || fail "launcher --bogus: status $status, $err"
+[ -z "$(ls -A "$work/home")" ] || fail "the launcher made $(ls -A "$work/home")"
 echo "desktop install: ok"

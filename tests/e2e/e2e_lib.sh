@@ -8,15 +8,15 @@ cd "$work"
 
 fail() { echo "FAIL: $*"; exit 1; }
 
-for try in 1 2 3 4 5; do
-    display=:$((100 + RANDOM % 800))
-    [ -e "/tmp/.X11-unix/X${display#:}" ] && continue
-    Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
-    export DISPLAY=$display
-    for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break 2; sleep 0.1; done
-    kill "$xvfb_pid" 2>/dev/null || true
-done
+# Xvfb picks a free display itself and says which: a number chosen here could be
+# one that another check's server is just starting on, whose end would then end
+# this check's display too.
+xvfb_out=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$xvfb_out" >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do grep -q '^[0-9][0-9]*$' "$xvfb_out" && break; sleep 0.1; done
+export DISPLAY=:$(head -n 1 "$xvfb_out")
+rm -f "$xvfb_out"
 xdpyinfo >/dev/null 2>&1 || fail "no Xvfb display"
 
 start_game() {

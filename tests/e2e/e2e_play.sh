@@ -25,11 +25,16 @@ xdotool key ctrl+a
 xdotool type --delay 50 'Вася'
 xdotool key Return
 name=$(printf '\004\302\340\361\377')
-for _ in $(seq 50); do
+# The tables are written and synced to disk when the dialog ends, which can take
+# seconds on a disk busy with other work.
+for _ in $(seq 300); do
     LC_ALL=C grep -q "$name" GamesFiles/Results.RES 2>/dev/null && break
     sleep 0.1
 done
-LC_ALL=C grep -q "$name" GamesFiles/Results.RES || fail "name not in Results.RES"
+LC_ALL=C grep -q "$name" GamesFiles/Results.RES || {
+    ls -l GamesFiles; xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null
+    fail "name not in Results.RES"
+}
 xdotool key Escape
 wait_game_end
 echo "e2e play: ok"
