@@ -324,6 +324,7 @@ TEST_F(Game, DamagedSlotIsSetAsideAndTheGameInPlayStays) {
         {"blank outside", with(0, 7)},
         {"blank cell holds a tile", with(cells + 24, 3)},
         {"negative moves", with(16, 0xFFFFFFFF)},
+        {"a face over the buttons", with(cells + 8, 5)},
         {"text prefix of 4 GiB", [&] {
              Bytes b(good.begin(), good.begin() + 24);
              b.insert(b.end(), {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
