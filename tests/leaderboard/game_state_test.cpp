@@ -268,6 +268,18 @@ TEST_F(Board, SaveFailuresNameThePathAndTheReason) {
     fs::remove("GamesFiles");
     EXPECT_EQ(failure(), "Не удалось записать файл " + full + ": нет такого файла или папки.");
 
+    fs::create_directory("GamesFiles");
+    fs::permissions(m_dir, fs::perms::all);
+    fs::permissions("GamesFiles", fs::perms::owner_all);  // not the player's
+    const std::string result = AsUnprivilegedUser([&]() -> std::string {
+        const std::string what = failure();
+        return what == "Не удалось записать файл " + full + ": нет прав доступа." ? "" : what;
+    });
+    if (result.rfind("skip:", 0) == 0) GTEST_SKIP() << result;
+    EXPECT_EQ(result, "");
+
+    // A full disk and a read-only one, on a small file system of the test's own.
+    fs::remove("GamesFiles");
     {
         ScopedTmpfs disk("GamesFiles", 16);
         if (!disk.Mounted()) GTEST_SKIP() << "no tmpfs for a full disk: " << disk.Why();
@@ -283,15 +295,6 @@ TEST_F(Board, SaveFailuresNameThePathAndTheReason) {
         EXPECT_EQ(failure(), "Не удалось записать файл " + full + ": файловая система доступна только для чтения.");
         EXPECT_EQ(ReadAll(kPath), before);
     }
-
-    fs::permissions(m_dir, fs::perms::all);
-    fs::permissions("GamesFiles", fs::perms::owner_all);  // not the player's
-    const std::string result = AsUnprivilegedUser([&]() -> std::string {
-        const std::string what = failure();
-        return what == "Не удалось записать файл " + full + ": нет прав доступа." ? "" : what;
-    });
-    if (result.rfind("skip:", 0) == 0) GTEST_SKIP() << result;
-    EXPECT_EQ(result, "");
 }
 
 TEST_F(Board, SaveWithoutTheFolderIsAFileError) {
