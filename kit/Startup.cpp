@@ -16,14 +16,12 @@
 
 namespace {
 
-// The platform Qt will pick: -platform on the command line, else QT_QPA_PLATFORM.
-std::string PlatformAsked(int argc, char** argv, const char* option, const char* variable) {
-    const size_t n = std::strlen(option);
+// An option's value as Qt reads it (the next argument), else the variable's.
+std::string OptionOrVariable(int argc, char** argv, const char* option, const char* variable) {
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
         if (a[0] == '-' && a[1] == '-') ++a;  // Qt takes -x and --x alike
         if (std::strcmp(a, option) == 0 && i + 1 < argc) return argv[i + 1];
-        if (std::strncmp(a, option, n) == 0 && a[n] == '=') return a + n + 1;
     }
     const char* v = variable ? std::getenv(variable) : nullptr;
     return v ? v : "";
@@ -32,7 +30,7 @@ std::string PlatformAsked(int argc, char** argv, const char* option, const char*
 }  // namespace
 
 bool DisplayReachable(int argc, char** argv) {
-    const std::string platform = PlatformAsked(argc, argv, "-platform", "QT_QPA_PLATFORM");
+    const std::string platform = OptionOrVariable(argc, argv, "-platform", "QT_QPA_PLATFORM");
     if (platform.empty()) {
         // Qt may choose Wayland then; only the X server is tried here.
         const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -42,7 +40,7 @@ bool DisplayReachable(int argc, char** argv) {
         return true;  // another platform, or a list with fallbacks that Qt tries itself
     }
 
-    const std::string display = PlatformAsked(argc, argv, "-display", nullptr);
+    const std::string display = OptionOrVariable(argc, argv, "-display", nullptr);
     const char* name = display.empty() ? std::getenv("DISPLAY") : display.c_str();
     xcb_connection_t* c = xcb_connect(display.empty() ? nullptr : display.c_str(), nullptr);
     const bool ok = xcb_connection_has_error(c) == 0;
