@@ -8,6 +8,7 @@
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/un.h>
 #include <time.h>
 #include <unistd.h>
@@ -142,6 +143,10 @@ Answer AskOwner(int lockFd, Clock::time_point deadline) {
     if (len == 0) return Answer::Nobody;
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return Answer::Nobody;
+    // A hung owner with a full backlog would hold connect() up without this.
+    const int ms = std::max(MillisecondsLeft(deadline), 1);
+    const timeval limit{ms / 1000, (ms % 1000) * 1000};
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
     Answer answer = Answer::Nobody;
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&addr), len) == 0) {
         if (!SameUser(fd)) {
