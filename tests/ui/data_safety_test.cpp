@@ -52,6 +52,20 @@ void CloseThroughTheWindow(CWnd& wnd) {
     QCoreApplication::sendEvent(window, &close);
 }
 
+// Ends the dialog when a failed check leaves the body early, so the test reports the
+// failure instead of waiting in the modal loop (and its file system is unmounted).
+class EndIfLeftEarly {
+public:
+    explicit EndIfLeftEarly(CDialog& dlg) : m_dlg(dlg) {}
+    ~EndIfLeftEarly() {
+        if (!done) m_dlg.EndDialog(IDABORT);
+    }
+    bool done = false;
+
+private:
+    CDialog& m_dlg;
+};
+
 QString Full(const char* path) { return QString::fromStdString((fs::current_path() / path).string()); }
 
 // The application object the main window runs under, as the program has one.
@@ -101,6 +115,7 @@ private slots:
         BoxAnswerer boxes("&Нет");
         std::vector<unsigned char> before;
         const int result = kit::testing::RunModal(dlg, [&](CDialog&) {
+            EndIfLeftEarly guard(dlg);
             QVERIFY(boxes.texts.isEmpty());
             dlg.OnNewGame();
             before = ReadFileBytes("GamesFiles/Results.RES");
@@ -133,6 +148,7 @@ private slots:
 
             // Yes: the window closes, without the tables.
             boxes.Answer("&Да");
+            guard.done = true;
             CloseThroughTheWindow(dlg);
             QCOMPARE(boxes.texts.size(), 2);
         });
@@ -149,10 +165,12 @@ private slots:
         App().m_pMainWnd = &dlg;
         BoxAnswerer boxes("OK");
         const int result = kit::testing::RunModal(dlg, [&](CDialog&) {
+            EndIfLeftEarly guard(dlg);
             QCOMPARE(boxes.texts.size(), 1);
             QVERIFY2(boxes.texts[0].contains(Full("GamesFiles/Results.RES") + ": на этом месте находится папка."),
                      qPrintable(boxes.texts[0]));
             QCOMPARE(dlg.m_bTitle, 1);
+            guard.done = true;
             CloseThroughTheWindow(dlg);
         });
         QCOMPARE(result, IDCANCEL);
