@@ -16,8 +16,7 @@ void CField::Build(uint32_t n, int32_t left, int32_t top, int32_t step) {
     for (int32_t c = 0; c < ni; ++c) {
         for (int32_t r = 0; r < ni; ++r) {
             CFieldRect& cell = m_cells[c][r];
-            cell.m_rect = CRect(left + ni + c * step - 3, top + ni + r * step - 3,
-                                left + ni + (c + 1) * step - 5, top + ni + (r + 1) * step - 5);
+            cell.m_rect = FaceRect(n, left, top, step, c, r);
             cell.m_nTile = r * ni + c + 1;
             cell.m_bMovable = 0;
             cell.m_nNeighbours = 0;
@@ -31,6 +30,12 @@ void CField::Build(uint32_t n, int32_t left, int32_t top, int32_t step) {
     m_nBlankCol = ni - 1;
     m_nBlankRow = ni - 1;
     m_nLiveSize = n;
+}
+
+CRect CField::FaceRect(uint32_t n, int32_t left, int32_t top, int32_t step, int32_t col, int32_t row) {
+    const int32_t ni = static_cast<int32_t>(n);
+    return CRect(left + ni + col * step - 3, top + ni + row * step - 3, left + ni + (col + 1) * step - 5,
+                 top + ni + (row + 1) * step - 5);
 }
 
 void CField::MarkMovableAroundBlank(bool value) {

@@ -33,6 +33,8 @@ public:
     CField();
 
     void Build(uint32_t n, int32_t left, int32_t top, int32_t step);
+    // The face Build gives the cell in column col, row row.
+    static CRect FaceRect(uint32_t n, int32_t left, int32_t top, int32_t step, int32_t col, int32_t row);
     void Shuffle(int32_t steps, CRandom& random);
     int32_t MoveTile(int32_t col, int32_t row);
     bool IsSolved(uint32_t n) const;

@@ -33,10 +33,8 @@ void CGameSession::OnNewBoard() {
     m_strClock = "0";
     m_nGameSeconds = 0;
 
-    const CBoardArea area = m_host.BoardArea();
-    const uint32_t side = static_cast<uint32_t>(area.width);
-    const int32_t step = static_cast<int32_t>(side / m_nSize) - 1;
-    m_field.Build(m_nSize, area.left + 3, area.top + 3, step);
+    const CBoardPlacement at = PlaceBoard(m_host.BoardArea(), m_nSize);
+    m_field.Build(m_nSize, at.left, at.top, at.step);
 
     m_host.Repaint(Region::BoardFrame);
     m_host.Repaint(Region::ResultsPanel);
@@ -114,4 +112,9 @@ void CGameSession::OnHideResults() {
 void CGameSession::ToggleDetail() {
     m_bViewDetail = !m_bViewDetail;
     m_host.Repaint(Region::ResultsPanel);
+}
+
+CBoardPlacement PlaceBoard(const CBoardArea& area, uint32_t n) {
+    const uint32_t side = static_cast<uint32_t>(area.width);
+    return {area.left + 3, area.top + 3, static_cast<int32_t>(side / n) - 1};
 }

@@ -13,6 +13,12 @@ struct CBoardArea {
     int32_t width = 0, height = 0, left = 0, top = 0;
 };
 
+// Where a new n x n board goes in the board area: the arguments of CField::Build.
+struct CBoardPlacement {
+    int32_t left = 0, top = 0, step = 0;
+};
+CBoardPlacement PlaceBoard(const CBoardArea& area, uint32_t n);
+
 // What the rules need of the window around them; the main window implements it,
 // tests fake it.
 class ISessionHost {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "kit/Impl.h"
+#include "kit/Startup.h"
 
 using namespace kit_detail;
 
@@ -101,6 +102,7 @@ void EnsureKitInit() {
 }  // namespace kit_detail
 
 int RunApplication(CWinApp& app, int argc, char** argv) {
+    if (!DisplayReachable(argc, argv)) return 1;
     QApplication qapp(argc, argv);
     QCoreApplication::setApplicationName(Utf8ToQ(app.m_pszAppName));
     QGuiApplication::setDesktopFileName(QStringLiteral("tilvara"));

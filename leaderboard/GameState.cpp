@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "storage/SetAside.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -77,10 +79,10 @@ void CGameState::SaveResults() { SaveResultsFile(ResultsPath(), m_listResults); 
 
 void CGameState::LoadResults() {
     const fs::path path = ResultsPath();
-    const std::string name = DisplayPath(path);
 
     // A missing file is no damage: the tables start from the defaults.
     if (!CFile::GetStatus(path)) {
+        m_bResultsUnread = false;
         CreateDefaultResults(m_random);
         SaveResults();
         return;
@@ -88,28 +90,32 @@ void CGameState::LoadResults() {
 
     // Read into fresh tables; only a whole file replaces what is in memory.
     CListResults fresh;
-    bool archiveError = false;
     std::string cause;
-    int osError = 0;
     try {
         LoadResultsFile(path, fresh);
         m_listResults = fresh;
+        m_bResultsUnread = false;
         return;
     } catch (const CArchiveException& e) {
-        archiveError = true;
         cause = e.what();
     } catch (const CFileException& e) {
-        cause = e.what();
-        osError = e.m_lOsError;
+        // Not readable now (permissions, a folder in its place, a failing disk) says
+        // nothing about what it holds: it stays as it is, and the tables in memory,
+        // which are not its contents, must not replace it at close.
+        m_bResultsUnread = true;
+        throw CFileException(std::string(e.what()) +
+                                 " Таблицы результатов не прочитаны; файл оставлен как есть и не будет "
+                                 "перезаписан при закрытии игры.",
+                             path.string(), e.m_lOsError);
     }
 
     // A half-read table would hold zero scores that no later game could beat, so the
     // damaged file is put aside and fresh defaults take its place.
-    const fs::path bad = fs::path(path) += ".bad";
+    m_bResultsUnread = false;
     std::string message = cause + " Таблицы результатов созданы заново";
     bool keptAside = true;
     try {
-        CFile::Rename(path, bad);
+        const fs::path bad = SetAside(path);
         message += "; поврежденный файл сохранен как " + DisplayPath(bad) + ".";
     } catch (const CFileException& e) {
         keptAside = false;
@@ -123,8 +129,7 @@ void CGameState::LoadResults() {
             message += " " + std::string(e.what());
         }
     }
-    if (archiveError) throw CArchiveException(CArchiveException::endOfFile, message, name);
-    throw CFileException(message, name, osError);
+    throw CArchiveException(CArchiveException::endOfFile, message, path.string());
 }
 
 void CGameState::OnResetResults() {

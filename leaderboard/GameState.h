@@ -27,11 +27,14 @@ public:
     // Ten values in low + 1 ... high into m_nRandom, sorted ascending.
     void FillSortedRandom(CRandom& random, int32_t low, int32_t high);
 
-    // Replaces the tables only with a file read whole. A file that cannot be read is kept
-    // as Results.RES.bad, fresh defaults are written in its place, and the error is
-    // raised afterwards with a message naming the file.
+    // Replaces the tables only with a file read whole. A damaged file is set aside as
+    // Results.RES.bad (or .bad.1, ...), fresh defaults are written in its place, and the
+    // error is raised afterwards with a message naming both files. A file that cannot be
+    // opened or read is left alone, the tables stay as they were, and the file error is
+    // raised; ResultsUnread() then says that the file must not be overwritten at close.
     void LoadResults();
     void SaveResults();
+    bool ResultsUnread() const { return m_bResultsUnread; }
     // Command 32785: fresh defaults, on disk and on screen, when the file exists.
     void OnResetResults();
 
@@ -51,6 +54,7 @@ public:
     int32_t m_nRandom[10] = {};
 
 private:
+    bool m_bResultsUnread = false;
     bool m_bRanked = false;
     int m_nRankedIndex = 0;
     CResults m_undoTotal, m_undoMoves, m_undoTime;

@@ -3,7 +3,7 @@
 # Usage: scripts/deps.sh run|test|bench
 set -euo pipefail
 
-run_pkgs=(g++ cmake make qt6-base-dev libgl-dev fonts-liberation2 fonts-dejavu-core)
+run_pkgs=(g++ cmake make qt6-base-dev libgl-dev libxcb1-dev fonts-liberation2 fonts-dejavu-core)
 test_pkgs=("${run_pkgs[@]}" libgtest-dev clang libclang-rt-14-dev
            xvfb xauth xdotool x11-utils x11-xkb-utils libx11-dev
            desktop-file-utils appstream dpkg-dev file lintian)

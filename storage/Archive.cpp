@@ -10,15 +10,17 @@
 #include <cstring>
 #include <system_error>
 
+#include "storage/ErrorText.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string Reason(int err) { return std::generic_category().message(err); }
+std::string Reason(int err) { return ReasonText(err); }
 
 [[noreturn]] void ThrowFile(const char* what, const fs::path& path, int err) {
-    throw CFileException(std::string(what) + " " + DisplayPath(path) + ": " + Reason(err) + ".",
-                         DisplayPath(path), err);
+    throw CFileException(std::string(what) + " " + DisplayPath(path) + ": " + Reason(err) + ".", path.string(),
+                         err);
 }
 
 // A name beside the target that no other writer uses at the same moment.
@@ -41,7 +43,13 @@ void SyncFolder(const fs::path& folder) {
 
 }  // namespace
 
-std::string DisplayPath(const fs::path& path) { return path.string(); }
+std::string DisplayPath(const fs::path& path) {
+    // The full path, so that the user can find the file; as given if the working
+    // folder itself is gone.
+    std::error_code ec;
+    const fs::path full = fs::absolute(path, ec);
+    return ec ? path.string() : full.lexically_normal().string();
+}
 
 // ---------------------------------------------------------------------------- CFile
 
@@ -176,7 +184,7 @@ void CFile::Rename(const fs::path& from, const fs::path& to) {
         const int err = errno;
         throw CFileException("Не удалось переименовать файл " + DisplayPath(from) + " в " +
                                  DisplayPath(to) + ": " + Reason(err) + ".",
-                             DisplayPath(from), err);
+                             from.string(), err);
     }
 }
 
@@ -191,15 +199,16 @@ void CArchive::CheckOpen() const {
 }
 
 void CArchive::ThrowEndOfFile() const {
-    const std::string name = DisplayPath(m_pFile->GetFilePath());
+    const fs::path& path = m_pFile->GetFilePath();
     throw CArchiveException(CArchiveException::endOfFile,
-                            "Не удалось прочитать файл " + name + ": файл поврежден или неполон.", name);
+                            "Не удалось прочитать файл " + DisplayPath(path) + ": файл поврежден или неполон.",
+                            path.string());
 }
 
 void CArchive::ThrowDamaged() const {
-    const std::string name = DisplayPath(m_pFile->GetFilePath());
+    const fs::path& path = m_pFile->GetFilePath();
     throw CArchiveException(CArchiveException::badIndex,
-                            "Не удалось прочитать файл " + name + ": файл поврежден.", name);
+                            "Не удалось прочитать файл " + DisplayPath(path) + ": файл поврежден.", path.string());
 }
 
 uint64_t CArchive::BytesLeft() const {
@@ -289,8 +298,9 @@ CArchive& CArchive::operator<<(const CString& value) {
         Put(b, 3);
     } else {
         if (length > 0xFFFFFFFFu) {
-            const std::string name = DisplayPath(m_pFile ? m_pFile->GetFilePath() : fs::path());
-            throw CFileException("Не удалось записать файл " + name + ": текст слишком длинный.", name);
+            const fs::path path = m_pFile ? m_pFile->GetFilePath() : fs::path();
+            throw CFileException("Не удалось записать файл " + DisplayPath(path) + ": текст слишком длинный.",
+                                 path.string());
         }
         const unsigned char b[3] = {0xFF, 0xFF, 0xFF};
         Put(b, 3);

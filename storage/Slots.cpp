@@ -4,6 +4,7 @@
 
 #include "storage/Archive.h"
 #include "base/Exceptions.h"
+#include "storage/SetAside.h"
 
 namespace fs = std::filesystem;
 
@@ -13,7 +14,7 @@ void LoadFieldFile(const fs::path& path, CField& field) { LoadObjectFile(path, f
 
 void SaveFieldFile(const fs::path& path, CField& field) { SaveObjectFile(path, field); }
 
-bool IsValidParkedBoard(const CField& field) {
+bool IsValidParkedBoard(const CField& field, const CBoardArea& area) {
     const int32_t n = field.m_nSavedSize;
     if (n < 3 || n > CField::kStore) return false;
     if (field.m_nSavedMoves < 0 || field.m_nSavedSeconds < 0) return false;
@@ -21,19 +22,16 @@ bool IsValidParkedBoard(const CField& field) {
     if (bc < 0 || bc >= n || br < 0 || br >= n) return false;
     if (field.Cell(bc, br).m_nTile != n * n) return false;
     bool seen[CField::kStore * CField::kStore + 1] = {};
-    // Faces lie in the window (the layout never changes, so anything else is damage),
-    // and exactly the blank's neighbours may move.
-    constexpr int32_t kMaxCoordinate = 4096;
+    // The layout never changes, so a face other than the builder's is damage: it would
+    // be painted over whatever lies there and stay after the next board.
+    const CBoardPlacement at = PlaceBoard(area, static_cast<uint32_t>(n));
     for (int32_t c = 0; c < n; ++c)
         for (int32_t r = 0; r < n; ++r) {
             const CFieldRect& cell = field.Cell(c, r);
             const int32_t t = cell.m_nTile;
             if (t < 1 || t > n * n || seen[t]) return false;
             seen[t] = true;
-            const CRect& f = cell.m_rect;
-            if (f.left < 0 || f.top < 0 || f.left >= f.right || f.top >= f.bottom || f.right > kMaxCoordinate ||
-                f.bottom > kMaxCoordinate)
-                return false;
+            if (cell.m_rect != CField::FaceRect(static_cast<uint32_t>(n), at.left, at.top, at.step, c, r)) return false;
             const int32_t distance = (c > bc ? c - bc : bc - c) + (r > br ? r - br : br - r);
             if ((cell.m_bMovable != 0) != (distance == 1)) return false;
         }
@@ -80,7 +78,7 @@ void CSlotSession::ResumeSlot(int k) {
     std::string why;
     try {
         LoadFieldFile(path, board);
-        if (!IsValidParkedBoard(board)) {
+        if (!IsValidParkedBoard(board, m_host.BoardArea())) {
             damaged = true;
             why = "Не удалось продолжить игру из файла " + name + ": файл не содержит правильной позиции.";
         }
@@ -91,20 +89,21 @@ void CSlotSession::ResumeSlot(int k) {
         // The file could not be read at all: gone, or not readable now. A vanished file
         // frees the slot; anything else leaves it occupied to be tried again.
         if (!CFile::GetStatus(path)) m_bSlotUsed[k] = 0;
-        throw CFileException("Не удалось продолжить игру: " + std::string(e.what()), name, e.m_lOsError);
+        throw CFileException("Не удалось продолжить игру: " + std::string(e.what()), path.string(), e.m_lOsError);
     }
 
     if (damaged) {
         // Kept beside the slot for whoever wants to look at it; the slot is free again.
-        const fs::path bad = fs::path(path) += ".bad";
+        fs::path bad;
         try {
-            CFile::Rename(path, bad);
+            bad = SetAside(path);
         } catch (const CFileException& e) {
-            throw CArchiveException(CArchiveException::badData, why + " " + e.what(), name);
+            throw CArchiveException(CArchiveException::badData, why + " " + e.what(), path.string());
         }
         m_bSlotUsed[k] = 0;
         throw CArchiveException(CArchiveException::badData,
-                                why + " Файл сохранен как " + DisplayPath(bad) + ", ячейка свободна.", name);
+                                why + " Файл сохранен как " + DisplayPath(bad) + ", ячейка свободна.",
+                                path.string());
     }
 
     // Deleted before the game is taken over, so a parked game can never be resumed twice.

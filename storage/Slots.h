@@ -16,9 +16,9 @@ void LoadFieldFile(const std::filesystem::path& path, CField& field);
 void SaveFieldFile(const std::filesystem::path& path, CField& field);
 // What a board read from a slot file must be before it may be played: size 3 ... 10,
 // the blank inside the board and holding n * n, the live tiles each of 1 ... n * n
-// once, their faces inside the window, exactly the blank's neighbours movable, moves
-// and seconds not negative.
-bool IsValidParkedBoard(const CField& field);
+// once, each face the one a new board gets in `area`, exactly the blank's neighbours
+// movable, moves and seconds not negative.
+bool IsValidParkedBoard(const CField& field, const CBoardArea& area);
 
 // The eight save slots over the game session: park a game in play, resume a parked one.
 class CSlotSession : public CGameSession {

@@ -1,5 +1,6 @@
 /* Small X11 probe for the end-to-end checks: a close request as a window
- * manager sends it, and a pixel of a window. */
+ * manager sends it, a pixel of a window, the window on top at a point, and a
+ * window to cover others with. */
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <stdio.h>
@@ -8,7 +9,7 @@
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        fprintf(stderr, "usage: xprobe close WINDOW | pixel WINDOW X Y\n");
+        fprintf(stderr, "usage: xprobe close WINDOW | pixel WINDOW X Y | top X Y | cover X Y W H\n");
         return 2;
     }
     Display* d = XOpenDisplay(NULL);
@@ -34,6 +35,36 @@ int main(int argc, char** argv) {
         unsigned long p = XGetPixel(img, 0, 0);
         printf("%lu %lu %lu\n", (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
         XDestroyImage(img);
+    } else if (strcmp(argv[1], "top") == 0 && argc == 4) {
+        /* The uppermost viewable top-level window at a screen point. */
+        Window root, parent, *children = NULL;
+        unsigned int count = 0;
+        int x = atoi(argv[2]), y = atoi(argv[3]);
+        XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count);
+        for (unsigned int i = count; i-- > 0;) {
+            XWindowAttributes a;
+            if (!XGetWindowAttributes(d, children[i], &a) || a.map_state != IsViewable) continue;
+            if (x >= a.x && x < a.x + a.width && y >= a.y && y < a.y + a.height) {
+                printf("%lu\n", (unsigned long)children[i]);
+                break;
+            }
+        }
+        if (children) XFree(children);
+    } else if (strcmp(argv[1], "cover") == 0 && argc == 6) {
+        /* A plain window over the given screen rectangle, until killed. */
+        Window w2 = XCreateSimpleWindow(d, DefaultRootWindow(d), atoi(argv[2]), atoi(argv[3]),
+                                        (unsigned)atoi(argv[4]), (unsigned)atoi(argv[5]), 0, 0, 0);
+        XSetWindowAttributes attr;
+        attr.override_redirect = True;
+        XChangeWindowAttributes(d, w2, CWOverrideRedirect, &attr);
+        XMapRaised(d, w2);
+        XSync(d, False);
+        printf("%lu\n", (unsigned long)w2);
+        fflush(stdout);
+        for (;;) {
+            XEvent e;
+            XNextEvent(d, &e);
+        }
     } else {
         return 2;
     }

@@ -4,6 +4,7 @@
 
 #include "core/Random.h"
 #include "leaderboard/GameState.h"
+#include "tests/storage/SystemFixtures.h"
 #include "tests/storage/TempDir.h"
 
 namespace {
@@ -192,9 +193,11 @@ TEST_F(Board, DamagedFileIsSetAsideForFreshDefaults) {
         {"one byte short", Bytes(whole.begin(), whole.end() - 1)},
         {"name prefix of 4 GiB", {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 'x'}},
     };
+    // One damaged file after another: each is kept under a name of its own.
+    std::vector<std::string> kept;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        fs::remove("GamesFiles/Results.RES.bad");
+        const std::string bad = std::string(kPath) + ".bad" + (kept.empty() ? "" : "." + std::to_string(kept.size()));
         WriteAll(kPath, c.file);
         Fill(g.m_listResults, "mem", 3, CTime(5000000));
         try {
@@ -202,27 +205,121 @@ TEST_F(Board, DamagedFileIsSetAsideForFreshDefaults) {
             ADD_FAILURE() << "loaded";
         } catch (const CArchiveException& e) {
             const std::string what = e.what();
-            EXPECT_NE(what.find("GamesFiles/Results.RES"), std::string::npos) << what;
-            EXPECT_NE(what.find("GamesFiles/Results.RES.bad"), std::string::npos) << what;
+            EXPECT_NE(what.find((fs::current_path() / kPath).string() + ":"), std::string::npos) << what;
+            EXPECT_NE(what.find((fs::current_path() / bad).string() + "."), std::string::npos) << what;
             EXPECT_EQ(e.m_strFileName, kPath);
         }
-        EXPECT_EQ(ReadAll("GamesFiles/Results.RES.bad"), c.file);
+        kept.push_back(bad);
+        EXPECT_EQ(ReadAll(bad), c.file);
+        EXPECT_FALSE(g.ResultsUnread());
         // Not half-loaded: fresh defaults, from the dates the tables held, and on disk.
         ExpectDefaults(g, 5000000, 5000000);
         CListResults back;
         LoadResultsFile(kPath, back);
         ExpectSameTables(back, g.m_listResults);
     }
+    for (size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(ReadAll(kept[i]), cases[i].file) << kept[i];
 }
 
-TEST_F(Board, UnreadableFileIsSetAsideToo) {
-    fs::create_directory(kPath);  // present but cannot be read as a file
-    EXPECT_THROW(g.LoadResults(), CFileException);
-    EXPECT_TRUE(fs::is_directory("GamesFiles/Results.RES.bad"));
-    CListResults back;
-    LoadResultsFile(kPath, back);
-    ExpectSameTables(back, g.m_listResults);
-    ExpectDefaults(g, start, CTime::GetCurrentTime().GetTime());
+// A file that cannot be read is not damaged: it stays, and so do the tables in memory.
+TEST_F(Board, UnreadableFileIsLeftAloneAndTheTablesStay) {
+    fs::create_directory(kPath);  // a folder in the file's place
+    Fill(g.m_listResults, "mem", 3, CTime(5000000));
+    const CListResults before = g.m_listResults;
+    try {
+        g.LoadResults();
+        ADD_FAILURE() << "loaded";
+    } catch (const CFileException& e) {
+        const std::string what = e.what();
+        EXPECT_NE(what.find((fs::current_path() / kPath).string() + ": на этом месте находится папка."),
+                  std::string::npos)
+            << what;
+        EXPECT_EQ(e.m_strFileName, kPath);
+    }
+    EXPECT_TRUE(g.ResultsUnread());
+    EXPECT_TRUE(fs::is_directory(kPath));
+    EXPECT_EQ(Listing("GamesFiles"), std::vector<std::string>{"Results.RES"});
+    ExpectSameTables(g.m_listResults, before);
+}
+
+TEST_F(Board, FileWithoutReadPermissionIsLeftAlone) {
+    CListResults stored;
+    Fill(stored, "file", 7, CTime(42));
+    SaveResultsFile(kPath, stored);
+    const Bytes bytes = ReadAll(kPath);
+    fs::permissions(kPath, fs::perms::owner_write);
+    // A folder the player may write: setting the file aside would be possible.
+    fs::permissions(m_dir, fs::perms::all);
+    fs::permissions("GamesFiles", fs::perms::all);
+    const std::string result = AsUnprivilegedUser([&]() -> std::string {
+        Fill(g.m_listResults, "mem", 3, CTime(5000000));
+        const CListResults before = g.m_listResults;
+        try {
+            g.LoadResults();
+            return "loaded";
+        } catch (const CFileException& e) {
+            const std::string what = e.what();
+            if (what.find((fs::current_path() / kPath).string() + ": нет прав доступа.") == std::string::npos)
+                return "message: " + what;
+        } catch (const CException& e) {
+            return std::string("treated as damaged: ") + e.what();
+        }
+        if (!g.ResultsUnread()) return "not marked unread";
+        for (int s = 0; s < 8; ++s)
+            if (g.m_listResults.m_resTime[s].m_aName[0] != before.m_resTime[s].m_aName[0]) return "tables replaced";
+        return "";
+    });
+    if (result.rfind("skip:", 0) == 0) GTEST_SKIP() << result;
+    EXPECT_EQ(result, "");
+    EXPECT_EQ(Listing("GamesFiles"), std::vector<std::string>{"Results.RES"});
+    fs::permissions(kPath, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(ReadAll(kPath), bytes);
+}
+
+// The reasons a player can act on are given in Russian, with the full path.
+TEST_F(Board, SaveFailuresNameThePathAndTheReason) {
+    CListResults stored;
+    Fill(stored, "file", 7, CTime(42));
+    auto failure = [&]() -> std::string {
+        try {
+            g.SaveResults();
+        } catch (const CFileException& e) {
+            return e.what();
+        }
+        return "saved";
+    };
+    const std::string full = (fs::current_path() / kPath).string();
+
+    fs::remove("GamesFiles");
+    EXPECT_EQ(failure(), "Не удалось записать файл " + full + ": нет такого файла или папки.");
+
+    fs::create_directory("GamesFiles");
+    fs::permissions(m_dir, fs::perms::all);
+    fs::permissions("GamesFiles", fs::perms::owner_all);  // not the player's
+    const std::string result = AsUnprivilegedUser([&]() -> std::string {
+        const std::string what = failure();
+        return what == "Не удалось записать файл " + full + ": нет прав доступа." ? "" : what;
+    });
+    if (result.rfind("skip:", 0) == 0) GTEST_SKIP() << result;
+    EXPECT_EQ(result, "");
+
+    // A full disk and a read-only one, on a small file system of the test's own.
+    fs::remove("GamesFiles");
+    {
+        ScopedTmpfs disk("GamesFiles", 16);
+        if (!disk.Mounted()) GTEST_SKIP() << "no tmpfs for a full disk: " << disk.Why();
+        SaveResultsFile(kPath, stored);
+        const Bytes before = ReadAll(kPath);
+        disk.Fill();
+        EXPECT_EQ(failure(), "Не удалось записать файл " + full + ": на диске нет свободного места.");
+        EXPECT_EQ(ReadAll(kPath), before);  // the old file stays whole
+        EXPECT_EQ(Listing("GamesFiles"), (std::vector<std::string>{"Results.RES", "filler"}));
+
+        fs::remove("GamesFiles/filler");
+        ASSERT_TRUE(disk.MakeReadOnly());
+        EXPECT_EQ(failure(), "Не удалось записать файл " + full + ": файловая система доступна только для чтения.");
+        EXPECT_EQ(ReadAll(kPath), before);
+    }
 }
 
 TEST_F(Board, SaveWithoutTheFolderIsAFileError) {

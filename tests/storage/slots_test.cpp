@@ -162,6 +162,7 @@ TEST_F(Slots, TruncatedFileIsEndOfFileAtEveryOffset) {
 }
 
 TEST(SlotBoard, ValidityOfAParkedBoard) {
+    const CBoardArea area{287, 287, 280, 18};  // the main window's, as its paint stores it
     CField good;
     CRandom random;
     good.Build(4, 283, 21, 70);
@@ -169,7 +170,7 @@ TEST(SlotBoard, ValidityOfAParkedBoard) {
     good.m_nSavedSize = 4;
     good.m_nSavedMoves = 0;
     good.m_nSavedSeconds = 0;
-    EXPECT_TRUE(IsValidParkedBoard(good));
+    EXPECT_TRUE(IsValidParkedBoard(good, area));
 
     struct Case {
         const char* what;
@@ -189,6 +190,22 @@ TEST(SlotBoard, ValidityOfAParkedBoard) {
         {"negative seconds", [](CField& f) { f.m_nSavedSeconds = INT32_MIN; }},
         {"face far outside the window", [](CField& f) { f.Cell(1, 1).m_rect.right = 2000000000; }},
         {"empty face", [](CField& f) { f.Cell(2, 0).m_rect.bottom = f.Cell(2, 0).m_rect.top; }},
+        // Faces inside the window but not where the board is: painted over other things.
+        {"a face one pixel wider", [](CField& f) { f.Cell(3, 3).m_rect.right += 1; }},
+        {"a face moved over the buttons", [](CField& f) { f.Cell(0, 0).m_rect.OffsetRect(-200, 0); }},
+        {"two faces swapped", [](CField& f) { std::swap(f.Cell(0, 1).m_rect, f.Cell(1, 0).m_rect); }},
+        {"built for another place", [](CField& f) {
+             CField other(f);
+             other.Build(4, 20, 21, 70);
+             for (int c = 0; c < 4; ++c)
+                 for (int r = 0; r < 4; ++r) f.Cell(c, r).m_rect = other.Cell(c, r).m_rect;
+         }},
+        {"built with the step of a 5 x 5 board", [](CField& f) {
+             CField other(f);
+             other.Build(4, 283, 21, 56);
+             for (int c = 0; c < 4; ++c)
+                 for (int r = 0; r < 4; ++r) f.Cell(c, r).m_rect = other.Cell(c, r).m_rect;
+         }},
         {"a far tile marked movable",
          [](CField& f) { f.Cell(f.m_nBlankCol >= 2 ? 0 : 3, f.m_nBlankRow).m_bMovable = 1; }},
         {"a neighbour of the blank not movable",
@@ -197,7 +214,16 @@ TEST(SlotBoard, ValidityOfAParkedBoard) {
     for (const Case& c : cases) {
         CField f(good);
         c.spoil(f);
-        EXPECT_FALSE(IsValidParkedBoard(f)) << c.what;
+        EXPECT_FALSE(IsValidParkedBoard(f, area)) << c.what;
+    }
+    // Every size the builder makes in that area is accepted, stale cells outside aside.
+    for (uint32_t n = 3; n <= 10; ++n) {
+        CField f(good);
+        const CBoardPlacement at = PlaceBoard(area, n);
+        f.Build(n, at.left, at.top, at.step);
+        f.Shuffle(50, random);
+        f.m_nSavedSize = int32_t(n);
+        EXPECT_TRUE(IsValidParkedBoard(f, area)) << n;
     }
 }
 
@@ -300,6 +326,7 @@ TEST_F(Game, DamagedSlotIsSetAsideAndTheGameInPlayStays) {
         {"blank outside", with(0, 7)},
         {"blank cell holds a tile", with(cells + 24, 3)},
         {"negative moves", with(16, 0xFFFFFFFF)},
+        {"a face over the buttons", with(cells + 8, 5)},
         {"text prefix of 4 GiB", [&] {
              Bytes b(good.begin(), good.begin() + 24);
              b.insert(b.end(), {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
@@ -308,8 +335,12 @@ TEST_F(Game, DamagedSlotIsSetAsideAndTheGameInPlayStays) {
     };
 
     Play(6);
+    // Each damaged file is kept under a name of its own; none replaces one set aside before.
+    std::vector<std::string> kept;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        const std::string bad =
+            "GamesFiles/Game4.GM.bad" + (kept.empty() ? std::string() : "." + std::to_string(kept.size()));
         WriteAll("GamesFiles/Game4.GM", c.file);
         s.ScanSlots();
         ASSERT_EQ(s.m_bSlotUsed[3], 1);
@@ -320,12 +351,13 @@ TEST_F(Game, DamagedSlotIsSetAsideAndTheGameInPlayStays) {
             s.PressSlot(3);
             ADD_FAILURE() << "resumed";
         } catch (const CArchiveException& e) {
-            EXPECT_NE(std::string(e.what()).find("GamesFiles/Game4.GM"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find((fs::current_path() / bad).string() + ","), std::string::npos) << e.what();
             EXPECT_EQ(e.m_strFileName, "GamesFiles/Game4.GM");
         }
+        kept.push_back(bad);
         EXPECT_EQ(s.m_bSlotUsed[3], 0);
         EXPECT_FALSE(CFile::GetStatus("GamesFiles/Game4.GM"));
-        EXPECT_EQ(ReadAll("GamesFiles/Game4.GM.bad"), c.file);
+        EXPECT_EQ(ReadAll(bad), c.file);
         EXPECT_TRUE(host.Repainted(Region::SlotButton, 3));
         EXPECT_EQ(s.m_nSize, 6u);
         EXPECT_EQ(s.m_nGameMoves, moves);
@@ -334,6 +366,8 @@ TEST_F(Game, DamagedSlotIsSetAsideAndTheGameInPlayStays) {
         EXPECT_EQ(s.m_field.LiveSize(), 6u);
         ExpectSameBoard(s.m_field, before);
     }
+    // Every copy is still there as it was.
+    for (size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(ReadAll(kept[i]), cases[i].file) << kept[i];
     // The good slot still resumes.
     s.PressSlot(0);
     EXPECT_EQ(s.m_nSize, 4u);

@@ -6,6 +6,8 @@
 #include "leaderboard/CongratsDlg.h"
 #include "res/Resource.h"
 #include "storage/Archive.h"
+#include "storage/DataFolder.h"
+#include "storage/ErrorText.h"
 #include "ui/dialogs/AboutDlg.h"
 #include "ui/dialogs/HelpDlg.h"
 #include "ui/dialogs/ParamsDlg.h"
@@ -64,16 +66,19 @@ BOOL CGameDlg::OnInitDialog() {
     // The session, the slots and the title state must not depend on the results
     // file: a failure there is reported once everything else is set up.
     std::exception_ptr failure;
-    if (!CFile::GetStatus(DataFolder())) {
-        std::error_code ignored;
-        std::filesystem::create_directory(DataFolder(), ignored);
-    }
+    // The folder's own failure says more than the file errors that follow from it.
+    if (const int err = CreateDataFolder(); err != 0)
+        failure = std::make_exception_ptr(CFileException(
+            "Не удалось создать папку " + DisplayPath(DataFolder()) + ": " + ReasonText(err) + ".",
+            DataFolder().string(), err));
+    bool generated = false;
     if (!CFile::GetStatus(ResultsPath())) {
         try {
             CreateDefaultResults(m_random);
+            generated = true;
             SaveResults();
         } catch (const CException&) {
-            failure = std::current_exception();
+            if (!failure) failure = std::current_exception();
         }
     }
 
@@ -82,10 +87,14 @@ BOOL CGameDlg::OnInitDialog() {
 
     ScanSlots();
 
-    try {
-        LoadResults();
-    } catch (const CException&) {
-        if (!failure) failure = std::current_exception();
+    // Defaults that could not be written are already the tables: making them again
+    // would move every date back a second time.
+    if (!generated || CFile::GetStatus(ResultsPath())) {
+        try {
+            LoadResults();
+        } catch (const CException&) {
+            if (!failure) failure = std::current_exception();
+        }
     }
     if (failure) std::rethrow_exception(failure);
     return TRUE;
@@ -104,7 +113,21 @@ HCURSOR CGameDlg::OnQueryDragIcon() { return m_hIcon; }
 
 void CGameDlg::OnClose() {
     KillTimer(1);
-    if (CFile::GetStatus(ResultsPath())) SaveResults();
+    // A file this run could not read holds tables that the ones in memory are not.
+    if (CFile::GetStatus(ResultsPath()) && !ResultsUnread()) {
+        try {
+            SaveResults();
+        } catch (const CException& e) {
+            // The close box must always be able to end the program; the player decides
+            // whether the tables may be lost.
+            const CString question =
+                Cyr(std::string(e.what()) + "\n\nЗакрыть игру без сохранения таблиц результатов?");
+            if (MessageBox(question, CString(), MB_YESNO | MB_ICONQUESTION) != IDYES) {
+                if (m_bRunning) StartClock();
+                return;
+            }
+        }
+    }
     Default();
 }
 

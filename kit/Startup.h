@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// What a program needs of the desktop around it at start-up: whether there is a
+// display at all, and a way for a second start to reach the running copy.
+#include <functional>
+
+// Before the application object exists: false, after one line on standard error, when
+// Qt would go to the X server and none can be reached (Qt itself would abort).
+bool DisplayReachable(int argc, char** argv);
+
+// Calls `onReadable` from the event loop whenever the descriptor has something to read.
+void WatchReadable(int fd, std::function<void()> onReadable);
+
+// Brings the program's window to the front: the innermost modal window above a restored
+// main window. False when there is no window to show.
+bool BringToFront();

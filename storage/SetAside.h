@@ -1,0 +1,8 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <filesystem>
+
+// Moves a damaged data file out of the way as <name>.bad, or <name>.bad.1, .bad.2, ...
+// when that name is taken, so that no copy set aside earlier is ever replaced.
+// Returns the name the file now has; a failure raises CFileException.
+std::filesystem::path SetAside(const std::filesystem::path& path);

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Without an X display the program ends with status 1 and one line on standard
+# error naming DISPLAY, before it touches the data folder; Qt does not abort.
+# Argument: tilvara
+set -euo pipefail
+tilvara=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+fail() { echo "FAIL: $*"; exit 1; }
+
+check() {  # what, then the environment to run with
+    local what=$1; shift
+    local status=0
+    env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_SESSION_TYPE -u QT_QPA_PLATFORM "$@" \
+        timeout 20 "$tilvara" >out 2>err || status=$?
+    [ "$status" -eq 1 ] || fail "$what: exit status $status: $(cat err)"
+    [ "$(wc -l <err)" -eq 1 ] || fail "$what: not one line on stderr: $(cat err)"
+    grep -q 'DISPLAY' err || fail "$what: DISPLAY not named: $(cat err)"
+    grep -q 'не удалось открыть дисплей' err || fail "$what: $(cat err)"
+    [ ! -s out ] || fail "$what: output on stdout"
+    [ ! -e GamesFiles ] || fail "$what: the data folder was made"
+}
+check "DISPLAY unset"
+check "no server at DISPLAY" DISPLAY=:7391
+check "xcb asked for" QT_QPA_PLATFORM=xcb DISPLAY=:7391
+grep -q ':7391' err || fail "the display's name is not given: $(cat err)"
+echo "no display: ok"
