@@ -370,6 +370,8 @@ void AddModalHook(CDialog* target, std::function<void(CDialog&)> body) {
     PendingModalHooks().emplace_back(target, std::move(body));
 }
 
+void DropModalHooks() { PendingModalHooks().clear(); }
+
 void RunPendingModalHook(CDialog* dlg) {
     auto& hooks = PendingModalHooks();
     for (auto it = hooks.begin(); it != hooks.end(); ++it) {

@@ -215,6 +215,7 @@ std::vector<CDialog*>& ModalStack();
 void RunPendingModalHook(CDialog* dlg);
 // Runs body inside the next DoModal of target (any dialog if null), once it is shown.
 void AddModalHook(CDialog* target, std::function<void(CDialog&)> body);
+void DropModalHooks();
 
 // Message-box hook (tests)
 struct MessageBoxHook {

@@ -138,6 +138,8 @@ int RunModal(CDialog& dlg, std::function<void(CDialog&)> body) {
 
 void OnNextModal(std::function<void(CDialog&)> body) { AddModalHook(nullptr, std::move(body)); }
 
+void ForgetNextModal() { DropModalHooks(); }
+
 void MouseDown(CWnd& wnd, CPoint pt, Button b, Qt::KeyboardModifiers mods) {
     SendMouse(wnd, QEvent::MouseButtonPress, pt, QtButton(b), mods);
 }

@@ -60,6 +60,8 @@ int RunModal(CDialog& dlg, std::function<void(CDialog&)> body);
 // Schedules `body` to run inside the next modal loop that starts (the dialog
 // is passed), e.g. before sending a command that opens a dialog.
 void OnNextModal(std::function<void(CDialog&)> body);
+// Drops what OnNextModal scheduled and no dialog has taken yet.
+void ForgetNextModal();
 
 // Input as a user's input arrives: in client coordinates of `wnd`, handed to
 // its top-level QWindow as the window system hands events to Qt, so Qt picks

@@ -172,6 +172,9 @@ static UINT ButtonMessage(Qt::MouseButton b, bool down) {
 
 void DeliverKey(CWnd* wnd, QKeyEvent* e, bool press) {
     if (!wnd || wnd->Impl()->InputBlocked()) return;
+    // Keys pressed with Alt, and Alt itself, are system keys: they belong to the
+    // menu bar, which has seen them before the window does.
+    if ((e->modifiers() & Qt::AltModifier) || e->key() == Qt::Key_Alt) return;
     // X11 repeats a held key as release/press pairs: the press stays a key-down
     // marked as repeated, the release is dropped, so one key-up ends the hold.
     if (!press && e->isAutoRepeat()) return;
