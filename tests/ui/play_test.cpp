@@ -1,5 +1,6 @@
 // Playing through the real main window: mouse, keys, slots and a won game.
 #include <QMenu>
+#include <QMessageBox>
 #include <QtTest>
 
 #include "WindowTestSupport.h"
@@ -231,6 +232,51 @@ private slots:
         QCOMPARE(menu->title(), QString::fromUtf8("И&гра"));
         menu->close();
         kit::testing::KeyRelease(dlg, 0x0413, Qt::AltModifier, QString::fromUtf8("г"));
+        QCOMPARE(dlg.m_bRunning, 1);
+    }
+
+    // A real message box, closed by a key; the next key goes wherever the
+    // keyboard focus is then, as a user's would.
+    void messageBoxHandsTheKeyboardBack_data() {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<bool>("inDialog");  // the box was over the parameters dialog
+        QTest::newRow("training warning, then the main window") << "99" << false;
+        QTest::newRow("steps-box message, then the dialog") << "x" << true;
+    }
+    void messageBoxHandsTheKeyboardBack() {
+        QFETCH(QString, steps);
+        QFETCH(bool, inDialog);
+        CGameDlg& dlg = Open();
+        QWidget* mainFrame = kit::testing::FrameWidget(dlg);
+        QTRY_COMPARE(QApplication::activeWindow(), mainFrame);
+        // Closes each message box with Enter as soon as it is up.
+        QTimer closer;
+        int boxes = 0;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) return;
+            ++boxes;
+            QTest::keyClick(box->windowHandle(), Qt::Key_Return);
+        });
+        closer.start(10);
+        int focusAfterBox = 0;  // the control of the dialog that has the keyboard after its box
+        kit::testing::OnNextModal([&](CDialog& d) {
+            QWidget* own = kit::testing::FrameWidget(d);
+            (void)QTest::qWaitFor([own] { return QApplication::activeWindow() == own; });  // up, as a user sees it
+            d.SetDlgItemText(IDC_STEPS, CString(steps.toLatin1().constData()));
+            kit::testing::KeyPress(d, Qt::Key_Return);
+            kit::testing::KeyRelease(d, Qt::Key_Return);
+            if (inDialog) {
+                if (QTest::qWaitFor([own] { return QGuiApplication::focusWindow() == own->windowHandle(); }))
+                    if (CWnd* f = CWnd::FromHandle(QApplication::focusWidget())) focusAfterBox = f->GetDlgCtrlID();
+                d.EndDialog(IDCANCEL);
+            }
+        });
+        dlg.OnParameters();
+        QCOMPARE(boxes, 1);
+        if (inDialog) QCOMPARE(focusAfterBox, IDC_STEPS);
+        QTRY_COMPARE(QGuiApplication::focusWindow(), mainFrame->windowHandle());
+        QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_G);
         QCOMPARE(dlg.m_bRunning, 1);
     }
 
