@@ -203,6 +203,8 @@ bool FireTimer(CWnd& wnd, uintptr_t id) {
     return true;
 }
 
+bool DetectableAutoRepeat() { return HasDetectableAutoRepeat(); }
+
 QWidget* FrameWidget(CWnd& wnd) { return wnd.Impl()->frame; }
 
 QFont QtFont(const CFont& font) { return font.Data() ? font.Data()->font : DefaultDcFont(); }

@@ -96,6 +96,10 @@ bool IsTimerSet(CWnd& wnd, uintptr_t id);
 UINT TimerPeriod(CWnd& wnd, uintptr_t id);
 bool FireTimer(CWnd& wnd, uintptr_t id);
 
+// On X11: whether the server repeats a held key for the program by presses
+// alone (no release/press pairs); false on other platforms.
+bool DetectableAutoRepeat();
+
 // The top-level widget of the window (frame with menu bar), or null.
 QWidget* FrameWidget(CWnd& wnd);
 // The Qt font a CFont maps to, and the kit's default DC font.

@@ -1,23 +1,7 @@
 # Shared by the end-to-end checks: an Xvfb display, the program in a fresh folder.
 set -euo pipefail
 tilvara=$1 xprobe=$2 make_slot=$3
-work=$(mktemp -d)
-xvfb_pid= game_pid=
-trap 'kill $xvfb_pid $game_pid 2>/dev/null || true; rm -rf "$work"' EXIT
-cd "$work"
-
-fail() { echo "FAIL: $*"; exit 1; }
-
-for try in 1 2 3 4 5; do
-    display=:$((100 + RANDOM % 800))
-    [ -e "/tmp/.X11-unix/X${display#:}" ] && continue
-    Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
-    export DISPLAY=$display
-    for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break 2; sleep 0.1; done
-    kill "$xvfb_pid" 2>/dev/null || true
-done
-xdpyinfo >/dev/null 2>&1 || fail "no Xvfb display"
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb_lib.sh"
 
 start_game() {
     "$tilvara" &

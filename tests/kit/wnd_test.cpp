@@ -218,6 +218,14 @@ void WndTest::autoRepeatFolding() {
     KeyPress(*dlg, key, {}, t, true);
     KeyRelease(*dlg, key, {}, t);
     QCOMPARE(dlg->log, (QStringList{"down F 1 new", "down F 1 rep", "down F 1 rep", "up F"}));
+    // The same hold from a server asked for detectable auto-repeat: unmarked
+    // presses and one release.
+    dlg->log.clear();
+    for (int i = 0; i < 3; ++i) KeyPress(*dlg, key, {}, t);
+    KeyRelease(*dlg, key, {}, t);
+    KeyPress(*dlg, key, {}, t);
+    KeyRelease(*dlg, key, {}, t);
+    QCOMPARE(dlg->log, (QStringList{"down F 1 new", "down F 1 rep", "down F 1 rep", "up F", "down F 1 new", "up F"}));
 }
 
 void WndTest::invalidationErasesJustTheRegion() {
