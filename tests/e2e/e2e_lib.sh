@@ -34,3 +34,25 @@ wait_game_end() {
     status=0; wait "$game_pid" || status=$?
     game_pid=
 }
+
+# The id of the visible window whose name matches, once it is there (10 s).
+find_window() {
+    local w
+    w=$(timeout 10 xdotool search --sync --onlyvisible --name "$1" | head -n 1) || return 1
+    echo "$w"
+}
+
+# True once the window is closed or unmapped.
+window_gone() { ! xwininfo -id "$1" 2>/dev/null | grep -q 'IsViewable'; }
+
+# A left click at a point of a window, through the X server.
+click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
+
+# True while the window has the keyboard focus.
+has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+
+# True while the program shows exactly N windows (menus and panels included).
+shows_windows() { [ "$(xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null | wc -l)" -eq "$1" ]; }
+
+# True when a rectangle of a window no longer hashes to the given value.
+changed() { [ "$("$xprobe" hash "$1" "$2" "$3" "$4" "$5" 2>/dev/null)" != "$6" ]; }

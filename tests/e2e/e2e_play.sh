@@ -14,8 +14,7 @@ sleep 0.3  # the resumed board's paint
 xdotool mousemove --window "$wid" 528 $((menubar + 266)) click 1   # tile 15
 dialog=$(timeout 10 xdotool search --sync --onlyvisible --name 'Поздравление' | head -n 1) || fail "no congratulation dialog"
 xdotool windowactivate --sync "$dialog" 2>/dev/null || true
-has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$dialog" ]; }
-wait_for has_focus || fail "the congratulation dialog has no keyboard focus"
+wait_for has_focus "$dialog" || fail "the congratulation dialog has no keyboard focus"
 sleep 0.5  # the name box takes the focus inside the dialog
 # Under load the first keystrokes can arrive before the keyboard state has settled;
 # typing the name again over the selected text leaves exactly the name.
