@@ -38,7 +38,7 @@ wait_for window_gone "$warning" || fail "Enter did not close the warning"
 # A held C opens the dialog on the release only, once, however long it repeats.
 wait_for has_focus "$wid" || fail "the main window did not get the keyboard back"
 xdotool keydown c
-for _ in $(seq 20); do
+for _ in $(seq 30); do  # 3 s: some 60 repeats
     xdotool search --onlyvisible --name '^Параметры$' >/dev/null 2>&1 && fail "the dialog opened while C was held"
     sleep 0.1
 done
