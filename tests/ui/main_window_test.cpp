@@ -292,8 +292,8 @@ private slots:
         const int result = kit::testing::RunModal(dlg, [&](CDialog&) {
             dlg.OnNewGame();  // a game in play is neither parked nor recorded
             dlg.m_listResults.m_resTotal[0].m_aName[0] = CString("Changed");
-            if (how == "close") dlg.SendMessage(WM_CLOSE);
-            else if (how == "exit") dlg.SendCommand(ID_GAME_EXIT);
+            if (how == "close") kit::testing::FrameWidget(dlg)->close();  // as the window manager asks
+            else if (how == "exit") QVERIFY(kit::testing::TriggerMenuItem(dlg, ID_GAME_EXIT));
             else kit::testing::KeyPress(dlg, how == "escape" ? Qt::Key_Escape : Qt::Key_Return);
         });
         QCOMPARE(result, how == "close" || how == "escape" ? IDCANCEL : IDOK);
