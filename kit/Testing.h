@@ -6,8 +6,9 @@
 //   CGameDlg dlg;
 //   dlg.Create();                                  // modeless: window exists, OnInitDialog ran
 //   QImage img = kit::testing::RenderClient(dlg);  // one full paint, exact pixels
-//   dlg.SendCommand(32771);                        // as the menu item would
-//   kit::testing::MouseDown(dlg, {300, 40});       // a press at client (300, 40)
+//   kit::testing::TriggerMenuItem(dlg, 32771);     // the menu opened, the item clicked
+//   kit::testing::MouseDown(dlg, {300, 40});       // a press at client (300, 40), through the window
+//   dlg.SendCommand(1000);                         // a command id alone, as the spare ids come
 //   QRegion dirty = kit::testing::PendingUpdate(dlg);
 //   kit::testing::RenderUpdate(dlg, img);          // paint just the pending region over img
 //   dlg.DestroyWindow();
@@ -18,7 +19,8 @@
 // running DoModal from inside such a timer (e.g. a dialog opened by a command).
 //
 // Message boxes: while a MessageBoxRecorder exists, boxes are not shown; each
-// is recorded and answered with IDOK (or the given answer).
+// is recorded and answered with IDOK (or the given answer). The keyboard then
+// never leaves the window: tests of where it goes after a box use real boxes.
 #include <QImage>
 #include <QRegion>
 #include <QString>
