@@ -24,11 +24,9 @@ xdotool key ctrl+a
 xdotool type --delay 50 'Вася'
 xdotool key Return
 name=$(printf '\004\302\340\361\377')
-for _ in $(seq 50); do
-    LC_ALL=C grep -q "$name" GamesFiles/Results.RES 2>/dev/null && break
-    sleep 0.1
-done
-LC_ALL=C grep -q "$name" GamesFiles/Results.RES || fail "name not in Results.RES"
+# The file is written through fsync, which a machine busy with other builds can hold up.
+has_name() { LC_ALL=C grep -q "$name" GamesFiles/Results.RES 2>/dev/null; }
+wait_for has_name || wait_for has_name || wait_for has_name || fail "name not in Results.RES"
 xdotool key Escape
 wait_game_end
 echo "e2e play: ok"
