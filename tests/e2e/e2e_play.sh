@@ -24,9 +24,11 @@ xdotool key ctrl+a
 xdotool type --delay 50 'Вася'
 xdotool key Return
 name=$(printf '\004\302\340\361\377')
-# The file is written through fsync, which a machine busy with other builds can hold up.
 has_name() { LC_ALL=C grep -q "$name" GamesFiles/Results.RES 2>/dev/null; }
-wait_for has_name || wait_for has_name || wait_for has_name || fail "name not in Results.RES"
+if ! wait_for has_name; then
+    shown=$(xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null | xargs -r -n1 xdotool getwindowname | paste -sd ',')
+    fail "name not in Results.RES (windows shown: $shown)"
+fi
 xdotool key Escape
 wait_game_end
 echo "e2e play: ok"
