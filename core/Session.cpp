@@ -5,6 +5,18 @@ uint32_t TrainingThreshold(uint32_t n) {
     return n >= 3 && n <= 10 ? kThreshold[n - 3] : 0;
 }
 
+namespace {
+
+// 100000, 1000000, …: the text has one digit more than the rectangle of the
+// last paint, which is measured one digit wider only up to 9999 s.
+bool OutgrowsClockText(int32_t seconds) {
+    if (seconds < 100000) return false;
+    while (seconds % 10 == 0) seconds /= 10;
+    return seconds == 1;
+}
+
+}  // namespace
+
 void CGameSession::ResetSession() {
     m_nSize = 4;
     m_nSteps = 100;
@@ -39,7 +51,7 @@ void CGameSession::OnNewBoard() {
     m_host.Repaint(Region::BoardFrame);
     m_host.Repaint(Region::ResultsPanel);
     m_host.Repaint(Region::MovesBox);
-    m_host.Repaint(Region::ClockText);
+    m_host.Repaint(Region::ClockBox);
 }
 
 void CGameSession::OnNewGame() {
@@ -62,7 +74,7 @@ bool CGameSession::ApplyParameters(uint32_t steps, uint32_t size) {
 void CGameSession::OnTimer(uintptr_t) {
     ++m_nGameSeconds;
     m_strClock.Format("%d", m_nGameSeconds);
-    m_host.Repaint(Region::ClockText);
+    m_host.Repaint(OutgrowsClockText(m_nGameSeconds) ? Region::ClockBox : Region::ClockText);
 }
 
 void CGameSession::PlayTile(int32_t col, int32_t row) {

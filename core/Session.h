@@ -6,7 +6,9 @@
 #include "core/Random.h"
 
 // Regions of the main window that the game rules ask to have repainted.
-enum class Region { BoardFrame, ResultsPanel, MovesBox, ClockText, SlotButton };
+// ClockText is the rectangle of the digits as last painted; ClockBox the whole
+// box, for a clock text that changes other than by one tick.
+enum class Region { BoardFrame, ResultsPanel, MovesBox, ClockText, ClockBox, SlotButton };
 
 // Board area as the last paint stored it.
 struct CBoardArea {

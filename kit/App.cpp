@@ -93,6 +93,7 @@ void EnsureKitInit() {
         pal.setColor(QPalette::Disabled, role, QColor(128, 128, 128));
     QApplication::setPalette(pal);
     QApplication::setFont(ControlFont());
+    AskDetectableAutoRepeat();
     // Windows end through DoModal, not by closing the last one.
     QApplication::setQuitOnLastWindowClosed(false);
     QCoreApplication::setApplicationName(QStringLiteral("Tilvara"));

@@ -224,6 +224,18 @@ public:
     }
 };
 
+bool IsPointerTransparent(CtlKind k) {
+    switch (k) {
+    case CtlKind::LText:
+    case CtlKind::CText:
+    case CtlKind::RText:
+    case CtlKind::GroupBox:
+    case CtlKind::Icon:
+    case CtlKind::Bitmap: return true;
+    default: return false;
+    }
+}
+
 CWnd* NewControl(CtlKind kind) {
     switch (kind) {
     case CtlKind::Edit: return new CEdit;
@@ -323,6 +335,9 @@ void CreateControls(CDialog* dlg, const CDialogTemplate& tmpl) {
         }
         }
         w->setFocusPolicy(focus);
+        // Group boxes and statics let the pointer through to the control beneath,
+        // whichever was created later, as the old dialog manager's hit-testing did.
+        if (IsPointerTransparent(t.kind)) w->setAttribute(Qt::WA_TransparentForMouseEvents);
         // Edges are converted one by one, as the old dialog manager mapped rectangles.
         const int left = DluToPixelsX(t.x), top = DluToPixelsY(t.y);
         QRect g(left, top, DluToPixelsX(t.x + t.cx) - left, DluToPixelsY(t.y + t.cy) - top);
@@ -354,6 +369,8 @@ static std::vector<std::pair<CDialog*, std::function<void(CDialog&)>>>& PendingM
 void AddModalHook(CDialog* target, std::function<void(CDialog&)> body) {
     PendingModalHooks().emplace_back(target, std::move(body));
 }
+
+void DropModalHooks() { PendingModalHooks().clear(); }
 
 void RunPendingModalHook(CDialog* dlg) {
     auto& hooks = PendingModalHooks();

@@ -45,6 +45,10 @@ inline QRect ToQRect(const CRect& r) { return QRect(r.left, r.top, r.Width(), r.
 
 // Sets the kit's look on the running QApplication once.
 void EnsureKitInit();
+// On X11: asks the server to repeat a held key by presses alone, and whether
+// it does so for the program's connection.
+void AskDetectableAutoRepeat();
+bool HasDetectableAutoRepeat();
 QFont ControlFont();
 // A picture of the program's resources (XPM text, or any format Qt reads).
 QImage LoadResourceImage(const QString& path);
@@ -215,6 +219,7 @@ std::vector<CDialog*>& ModalStack();
 void RunPendingModalHook(CDialog* dlg);
 // Runs body inside the next DoModal of target (any dialog if null), once it is shown.
 void AddModalHook(CDialog* target, std::function<void(CDialog&)> body);
+void DropModalHooks();
 
 // Message-box hook (tests)
 struct MessageBoxHook {

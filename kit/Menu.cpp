@@ -162,6 +162,7 @@ void FillQMenu(QMenu* qmenu, CMenu* menu, const std::function<void(UINT)>& onCho
             a->setChecked(true);
         }
         const UINT id = it.id;
+        a->setData(id);
         QObject::connect(a, &QAction::triggered, qmenu, [onChoose, id] { onChoose(id); });
     }
 }

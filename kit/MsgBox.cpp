@@ -1,6 +1,8 @@
 #include "kit/MsgBox.h"
 
+#include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 #include "kit/App.h"
@@ -66,9 +68,15 @@ int KitMessageBox(CWnd* pOwner, const CString& text, const CString& caption, UIN
     }
     box.setDefaultButton(static_cast<QPushButton*>(answers.front().button));
     box.setEscapeButton(answers.back().button);
+    // The keyboard goes back to the window that had it, as after DoModal: a
+    // desktop without a window manager would hand it to nobody.
+    QPointer<QWidget> previous = QApplication::activeWindow();
+    if (!previous && owner) previous = owner->Impl()->frame.data();
     if (owner) ++owner->Impl()->modalOwnedCount;
     box.exec();
     if (owner) --owner->Impl()->modalOwnedCount;
+    box.hide();
+    if (previous && previous->isVisible()) previous->activateWindow();
     for (const Answer& a : answers)
         if (box.clickedButton() == a.button) return a.id;
     return answers.back().id;

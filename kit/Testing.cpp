@@ -1,8 +1,13 @@
 #include "kit/Testing.h"
 
 #include <QApplication>
-#include <QKeyEvent>
-#include <QMouseEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QWindow>
+#include <memory>
 
 #include "kit/Impl.h"
 #include "kit/KeyMap.h"
@@ -36,28 +41,40 @@ Qt::MouseButton QtButton(Button b) {
     }
 }
 
-void SendMouse(CWnd& wnd, QEvent::Type type, CPoint pt, Qt::MouseButton button, Qt::MouseButtons buttons,
-               Qt::KeyboardModifiers mods) {
-    QWidget* w = Client(wnd);
-    if (!w) return;
-    const QPointF local(pt.x, pt.y);
-    QMouseEvent e(type, local, w->mapToGlobal(local), button, buttons, mods);
-    QCoreApplication::sendEvent(w, &e);
+// Input goes to the top-level window as the window system hands it to Qt, so
+// Qt picks the receiver by hit-testing, stacking, modality and focus.
+QWindow* TopWindow(CWnd& wnd) {
+    QWidget* w = wnd.Impl()->frame ? wnd.Impl()->frame.data() : Client(wnd);
+    if (!w) return nullptr;
+    QWidget* top = w->window();
+    return top->windowHandle();
 }
 
-QWidget* KeyTarget(CWnd& wnd) {
-    QWidget* frame = wnd.Impl()->frame;
-    if (!frame) return Client(wnd);
-    QWidget* f = frame->focusWidget();
-    return f ? f : frame;
+// A client point in the coordinates of the top-level window.
+QPoint InWindow(CWnd& wnd, CPoint pt) {
+    QWidget* c = Client(wnd);
+    if (!c) return QPoint(pt.x, pt.y);
+    return c->mapTo(c->window(), QPoint(pt.x, pt.y));
 }
 
-void SendKey(CWnd& wnd, QEvent::Type type, int key, Qt::KeyboardModifiers mods, const QString& text,
-             bool autoRepeat, quint32 scan) {
-    QWidget* target = KeyTarget(wnd);
-    if (!target) return;
-    QKeyEvent e(type, key, mods, scan, 0, 0, text, autoRepeat);
-    QCoreApplication::sendEvent(target, &e);
+// Handed to Qt as a platform plugin hands it over, with QTest's button state
+// and clock (a release moves the clock on, so no two clicks make a double
+// click). The event loop is not run: what the input invalidated stays pending.
+void SendMouse(CWnd& wnd, QEvent::Type type, CPoint pt, Qt::MouseButton button, Qt::KeyboardModifiers mods) {
+    QWindow* window = TopWindow(wnd);
+    if (!window) return;
+    const QPointF p = InWindow(wnd, pt);
+    QTest::lastMouseTimestamp += 1;
+    if (type == QEvent::MouseButtonPress) QTestPrivate::qtestMouseButtons.setFlag(button, true);
+    if (type == QEvent::MouseButtonRelease) QTestPrivate::qtestMouseButtons.setFlag(button, false);
+    qt_handleMouseEvent(window, p, window->mapToGlobal(p), QTestPrivate::qtestMouseButtons, button, type, mods,
+                        QTest::lastMouseTimestamp);
+    if (type == QEvent::MouseButtonRelease) QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
+}
+
+void SendKey(CWnd& wnd, bool press, int key, Qt::KeyboardModifiers mods, const QString& text, bool autoRepeat) {
+    if (QWindow* window = TopWindow(wnd))
+        qt_handleKeyEvent(window, press ? QEvent::KeyPress : QEvent::KeyRelease, key, mods, text, autoRepeat);
 }
 
 struct Recorder : MessageBoxHook {
@@ -121,35 +138,46 @@ int RunModal(CDialog& dlg, std::function<void(CDialog&)> body) {
 
 void OnNextModal(std::function<void(CDialog&)> body) { AddModalHook(nullptr, std::move(body)); }
 
+void ForgetNextModal() { DropModalHooks(); }
+
 void MouseDown(CWnd& wnd, CPoint pt, Button b, Qt::KeyboardModifiers mods) {
-    SendMouse(wnd, QEvent::MouseButtonPress, pt, QtButton(b), QtButton(b), mods);
+    SendMouse(wnd, QEvent::MouseButtonPress, pt, QtButton(b), mods);
 }
 
 void MouseUp(CWnd& wnd, CPoint pt, Button b, Qt::KeyboardModifiers mods) {
-    SendMouse(wnd, QEvent::MouseButtonRelease, pt, QtButton(b), Qt::NoButton, mods);
+    SendMouse(wnd, QEvent::MouseButtonRelease, pt, QtButton(b), mods);
 }
 
-void MouseMove(CWnd& wnd, CPoint pt, Qt::MouseButtons held) {
-    SendMouse(wnd, QEvent::MouseMove, pt, Qt::NoButton, held, Qt::NoModifier);
-}
+void MouseMove(CWnd& wnd, CPoint pt) { SendMouse(wnd, QEvent::MouseMove, pt, Qt::NoButton, {}); }
 
 void Click(CWnd& wnd, CPoint pt, Button b) {
     MouseDown(wnd, pt, b);
     MouseUp(wnd, pt, b);
 }
 
-void KeyPress(CWnd& wnd, int key, Qt::KeyboardModifiers mods, const QString& text, bool autoRepeat, quint32 scan) {
-    SendKey(wnd, QEvent::KeyPress, key, mods, text, autoRepeat, scan);
+CPoint ControlCentre(CWnd& dlg, int id) {
+    CWnd* ctl = dlg.GetDlgItem(id);
+    QWidget* w = ctl ? ctl->GetSafeHwnd() : nullptr;
+    QWidget* client = Client(dlg);
+    if (!w || !client) return CPoint{-1, -1};
+    const QPoint c = w->mapTo(client, w->rect().center());
+    return CPoint{c.x(), c.y()};
 }
 
-void KeyRelease(CWnd& wnd, int key, Qt::KeyboardModifiers mods, const QString& text, bool autoRepeat, quint32 scan) {
-    SendKey(wnd, QEvent::KeyRelease, key, mods, text, autoRepeat, scan);
+void ClickControl(CWnd& dlg, int id) { Click(dlg, ControlCentre(dlg, id)); }
+
+void KeyPress(CWnd& wnd, int key, Qt::KeyboardModifiers mods, const QString& text, bool autoRepeat) {
+    SendKey(wnd, true, key, mods, text, autoRepeat);
+}
+
+void KeyRelease(CWnd& wnd, int key, Qt::KeyboardModifiers mods, const QString& text, bool autoRepeat) {
+    SendKey(wnd, false, key, mods, text, autoRepeat);
 }
 
 void TypeText(CWnd& wnd, const QString& text) {
     for (const QChar c : text) {
-        SendKey(wnd, QEvent::KeyPress, 0, Qt::NoModifier, QString(c), false, 0);
-        SendKey(wnd, QEvent::KeyRelease, 0, Qt::NoModifier, QString(c), false, 0);
+        SendKey(wnd, true, 0, Qt::NoModifier, QString(c), false);
+        SendKey(wnd, false, 0, Qt::NoModifier, QString(c), false);
     }
 }
 
@@ -175,22 +203,82 @@ bool FireTimer(CWnd& wnd, uintptr_t id) {
     return true;
 }
 
+bool DetectableAutoRepeat() { return HasDetectableAutoRepeat(); }
+
 QWidget* FrameWidget(CWnd& wnd) { return wnd.Impl()->frame; }
 
 QFont QtFont(const CFont& font) { return font.Data() ? font.Data()->font : DefaultDcFont(); }
 QFont DefaultDcFont() { return DefaultFont()->Data()->font; }
 
-static bool Trigger(CWnd& wnd, CMenu* menu, UINT id, UINT message) {
-    if (!menu) return false;
-    const UINT state = menu->GetMenuState(id, MF_BYCOMMAND);
-    if (state == MENU_ITEM_NOT_FOUND || (state & (MF_GRAYED | MF_DISABLED | MF_POPUP | MF_SEPARATOR))) return false;
-    if (wnd.Impl()->InputBlocked()) return false;
-    wnd.SendMessage(message, id);
+namespace {
+
+QAction* ActionFor(QMenu* menu, UINT id) {
+    for (QAction* a : menu->actions())
+        if (!a->menu() && !a->isSeparator() && a->data().isValid() && a->data().toUInt() == id) return a;
+    return nullptr;
+}
+
+// Clicks the item of an open popup through the popup's own window; false
+// (and the popup closed) if it is missing or greyed.
+bool ChooseInPopup(QMenu* menu, UINT id) {
+    QAction* a = ActionFor(menu, id);
+    if (!a || !a->isEnabled()) {
+        menu->close();
+        return false;
+    }
+    QWindow* window = menu->windowHandle();
+    const QPoint p = menu->actionGeometry(a).center();
+    QTest::mouseMove(window, p);
+    QTest::mouseClick(window, Qt::LeftButton, {}, p);
     return true;
 }
 
-bool TriggerMenuItem(CWnd& wnd, UINT id) { return Trigger(wnd, wnd.GetMenu(), id, WM_COMMAND); }
-bool TriggerSystemMenuItem(CWnd& wnd, UINT id) { return Trigger(wnd, wnd.GetSystemMenu(FALSE), id, WM_SYSCOMMAND); }
+}  // namespace
+
+bool TriggerMenuItem(CWnd& wnd, UINT id) {
+    QMenuBar* bar = wnd.Impl()->menuBar;
+    if (!bar || wnd.Impl()->InputBlocked()) return false;
+    for (QAction* top : bar->actions()) {
+        QMenu* menu = top->menu();
+        if (!menu) continue;
+        bar->setActiveAction(top);  // opens the popup, which fills it
+        if (!menu->isVisible()) continue;
+        if (!ActionFor(menu, id)) {
+            menu->close();
+            continue;
+        }
+        const bool chosen = ChooseInPopup(menu, id);
+        // The command is posted, to run once the menu is gone.
+        if (chosen) QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        return chosen;
+    }
+    return false;
+}
+
+bool TriggerSystemMenuItem(CWnd& wnd, UINT id) {
+    WndImpl* impl = wnd.Impl();
+    if (!impl->hasSysMenu || impl->InputBlocked() || !impl->frame) return false;
+    struct Outcome {
+        bool opened = false, chosen = false;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    // The popup runs its own loop; the item is clicked from inside it.
+    QTimer::singleShot(0, impl->frame, [outcome, id] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            outcome->opened = true;
+            outcome->chosen = ChooseInPopup(menu, id);
+        }
+    });
+    if (QToolButton* button = impl->sysButton) {
+        QTest::mouseClick(button->window()->windowHandle(), Qt::LeftButton, {},
+                          button->mapTo(button->window(), button->rect().center()));
+    } else {
+        // Without a menu bar the menu opens from the keyboard only.
+        SendKey(wnd, true, Qt::Key_Space, Qt::AltModifier, QStringLiteral(" "), false);
+        SendKey(wnd, false, Qt::Key_Space, Qt::AltModifier, QStringLiteral(" "), false);
+    }
+    return outcome->opened && outcome->chosen;
+}
 
 CWnd* FocusIn(CWnd& wnd) {
     QWidget* frame = wnd.Impl()->frame;

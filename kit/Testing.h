@@ -6,8 +6,9 @@
 //   CGameDlg dlg;
 //   dlg.Create();                                  // modeless: window exists, OnInitDialog ran
 //   QImage img = kit::testing::RenderClient(dlg);  // one full paint, exact pixels
-//   dlg.SendCommand(32771);                        // as the menu item would
-//   kit::testing::MouseDown(dlg, {300, 40});       // WM_LBUTTONDOWN at client (300, 40)
+//   kit::testing::TriggerMenuItem(dlg, 32771);     // the menu opened, the item clicked
+//   kit::testing::MouseDown(dlg, {300, 40});       // a press at client (300, 40), through the window
+//   dlg.SendCommand(1000);                         // a command id alone, as the spare ids come
 //   QRegion dirty = kit::testing::PendingUpdate(dlg);
 //   kit::testing::RenderUpdate(dlg, img);          // paint just the pending region over img
 //   dlg.DestroyWindow();
@@ -18,7 +19,8 @@
 // running DoModal from inside such a timer (e.g. a dialog opened by a command).
 //
 // Message boxes: while a MessageBoxRecorder exists, boxes are not shown; each
-// is recorded and answered with IDOK (or the given answer).
+// is recorded and answered with IDOK (or the given answer). The keyboard then
+// never leaves the window: tests of where it goes after a box use real boxes.
 #include <QImage>
 #include <QRegion>
 #include <QString>
@@ -60,20 +62,30 @@ int RunModal(CDialog& dlg, std::function<void(CDialog&)> body);
 // Schedules `body` to run inside the next modal loop that starts (the dialog
 // is passed), e.g. before sending a command that opens a dialog.
 void OnNextModal(std::function<void(CDialog&)> body);
+// Drops what OnNextModal scheduled and no dialog has taken yet.
+void ForgetNextModal();
 
-// Mouse input in client coordinates, through the same path as real events.
+// Input as a user's input arrives: in client coordinates of `wnd`, handed to
+// its top-level QWindow as the window system hands events to Qt, so Qt picks
+// the receiver (the control under the pointer, the focus widget) and applies
+// modality itself. The buttons held during a move are those pressed before.
 enum class Button { Left, Right, Middle };
 void MouseDown(CWnd& wnd, CPoint pt, Button b = Button::Left, Qt::KeyboardModifiers mods = {});
 void MouseUp(CWnd& wnd, CPoint pt, Button b = Button::Left, Qt::KeyboardModifiers mods = {});
-void MouseMove(CWnd& wnd, CPoint pt, Qt::MouseButtons held = {});
+void MouseMove(CWnd& wnd, CPoint pt);
 void Click(CWnd& wnd, CPoint pt, Button b = Button::Left);
-// Key input to the window's focus widget (the dialog manager sees it first).
-// `key` is a Qt key (Qt::Key_F, Qt::Key_Return, or a Cyrillic letter such as
-// 0x0410); `text` the typed text. autoRepeat marks X11-style repeats.
+// The centre of control `id` in the dialog's client coordinates, and a left
+// click there (which Qt gives to whatever lies on top at that point).
+CPoint ControlCentre(CWnd& dlg, int id);
+void ClickControl(CWnd& dlg, int id);
+// Keys to the window's focus (the dialog manager sees them first; Alt with a
+// letter tries the menu bar's mnemonics first). `key` is a Qt key (Qt::Key_F,
+// Qt::Key_Return, or a Cyrillic letter such as 0x0410); `text` the typed text.
+// autoRepeat marks X11-style repeats.
 void KeyPress(CWnd& wnd, int key, Qt::KeyboardModifiers mods = {}, const QString& text = {},
-              bool autoRepeat = false, quint32 nativeScanCode = 0);
+              bool autoRepeat = false);
 void KeyRelease(CWnd& wnd, int key, Qt::KeyboardModifiers mods = {}, const QString& text = {},
-                bool autoRepeat = false, quint32 nativeScanCode = 0);
+                bool autoRepeat = false);
 // Types text into the focused edit box (through its validator).
 void TypeText(CWnd& wnd, const QString& text);
 // The virtual-key code the kit delivers for a Qt key event's data.
@@ -86,13 +98,18 @@ bool IsTimerSet(CWnd& wnd, uintptr_t id);
 UINT TimerPeriod(CWnd& wnd, uintptr_t id);
 bool FireTimer(CWnd& wnd, uintptr_t id);
 
+// On X11: whether the server repeats a held key for the program by presses
+// alone (no release/press pairs); false on other platforms.
+bool DetectableAutoRepeat();
+
 // The top-level widget of the window (frame with menu bar), or null.
 QWidget* FrameWidget(CWnd& wnd);
 // The Qt font a CFont maps to, and the kit's default DC font.
 QFont QtFont(const CFont& font);
 QFont DefaultDcFont();
-// Triggers a menu-bar item or system-menu item by command id, as a click would
-// (false if there is no such enabled item).
+// Chooses a menu-bar item or system-menu item by command id as a user does:
+// the menu is opened, the item clicked in it, and the event loop runs the
+// command. False if there is no such enabled item.
 bool TriggerMenuItem(CWnd& wnd, UINT id);
 bool TriggerSystemMenuItem(CWnd& wnd, UINT id);
 // The focused kit control (or the window itself) in the window, or null.

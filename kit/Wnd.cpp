@@ -13,6 +13,7 @@
 #include <cmath>
 #include <new>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "kit/App.h"
 #include "kit/Impl.h"
@@ -170,17 +171,34 @@ static UINT ButtonMessage(Qt::MouseButton b, bool down) {
     }
 }
 
+// The keys down now. A server that repeats a held key by presses alone (X11's
+// detectable auto-repeat) does not mark them; a second press of a key that is
+// down is a repeat.
+static std::unordered_set<quint64>& KeysDown() {
+    static std::unordered_set<quint64> keys;
+    return keys;
+}
+
 void DeliverKey(CWnd* wnd, QKeyEvent* e, bool press) {
-    if (!wnd || wnd->Impl()->InputBlocked()) return;
-    // X11 repeats a held key as release/press pairs: the press stays a key-down
-    // marked as repeated, the release is dropped, so one key-up ends the hold.
+    if (!wnd) return;
+    // X11 repeats a held key as release/press pairs unless the server was asked
+    // not to: the press stays a key-down marked as repeated, the release is
+    // dropped, so one key-up ends the hold.
     if (!press && e->isAutoRepeat()) return;
     const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
     const UINT vk = VirtualKey(e->key(), e->nativeScanCode(), e->text(), x11);
+    const quint64 which = e->nativeScanCode() ? e->nativeScanCode() : (quint64(1) << 32) | quint64(vk);
+    bool repeat = e->isAutoRepeat();
+    if (press) repeat = !KeysDown().insert(which).second || repeat;
+    else KeysDown().erase(which);
+    if (wnd->Impl()->InputBlocked()) return;
+    // Keys pressed with Alt, and Alt itself, are system keys: they belong to the
+    // menu bar, which has seen them before the window does.
+    if ((e->modifiers() & Qt::AltModifier) || e->key() == Qt::Key_Alt) return;
     if (vk == 0) return;
     UINT flags = UINT(e->nativeScanCode() & 0xFF);
     if (press) {
-        if (e->isAutoRepeat()) flags |= KF_REPEAT;
+        if (repeat) flags |= KF_REPEAT;
     } else {
         flags |= KF_REPEAT | KF_UP;
     }

@@ -124,7 +124,8 @@ void CSlotSession::ResumeSlot(int k) {
     m_bViewTotal = 0;
 
     m_host.Repaint(Region::MovesBox);
-    m_host.Repaint(Region::ClockText);
+    // The parked clock text is not the one the digits' rectangle was measured on.
+    m_host.Repaint(Region::ClockBox);
     m_host.Repaint(Region::BoardFrame);
     m_host.Repaint(Region::ResultsPanel);
 }

@@ -50,7 +50,7 @@ TEST_F(Session, NewBoardBuildsInTheStoredAreaAndShowsTotals) {
     // 4 x 4 in (280, 18) side 287: step 70, first face at (284, 22).
     EXPECT_EQ(s.m_field.Cell(0, 0).m_rect, CRect(284, 22, 352, 90));
     EXPECT_EQ(host.repaints, (std::vector<Region>{Region::BoardFrame, Region::ResultsPanel,
-                                                  Region::MovesBox, Region::ClockText}));
+                                                  Region::MovesBox, Region::ClockBox}));
 }
 
 TEST_F(Session, NewGameWalksOneMoreStepUpToTheCap) {
@@ -156,4 +156,21 @@ TEST_F(Session, ClockTextFollowsTheSeconds) {
     s.OnNewBoard();
     EXPECT_EQ(s.m_strClock, CString("0"));
     EXPECT_EQ(s.m_nGameSeconds, 0);
+}
+
+// The digits' rectangle leads by one digit up to 9999 s; a tick that grows the
+// text past it repaints the whole box.
+TEST_F(Session, ClockTicksPastTheLeadingDigitRepaintTheBox) {
+    const struct {
+        int32_t before;
+        Region repainted;
+    } ticks[] = {{9, Region::ClockText},       {9999, Region::ClockText},       {99999, Region::ClockBox},
+                 {100000, Region::ClockText},  {199999, Region::ClockText},     {999999, Region::ClockBox},
+                 {99999999, Region::ClockBox}, {1000000000, Region::ClockText}};
+    s.OnNewGame();
+    for (const auto& t : ticks) {
+        s.m_nGameSeconds = t.before;
+        s.OnTimer(1);
+        EXPECT_EQ(host.repaints.back(), t.repainted) << "tick from " << t.before;
+    }
 }

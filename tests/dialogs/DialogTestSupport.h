@@ -43,11 +43,11 @@ inline QWidget* WidgetOf(CWnd& dlg, int id) {
     return ctl ? ctl->GetSafeHwnd() : nullptr;
 }
 
-// A real left click in the middle of a control, as the user would make it.
+// A left click at the middle of a control, through the dialog's window: it
+// reaches the control only if nothing else lies on top there.
 inline void ClickControl(CWnd& dlg, int id) {
-    QWidget* w = WidgetOf(dlg, id);
-    QVERIFY2(w, "no such control");
-    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    QVERIFY2(WidgetOf(dlg, id), "no such control");
+    kit::testing::ClickControl(dlg, id);
 }
 
 inline int FocusId(CWnd& dlg) {

@@ -99,7 +99,9 @@ void TitleTest::copyButtonTogglesViews() {
         if (click == 1)
             QVERIFY(img.copy(ToQRect(text)) != credits.copy(ToQRect(text)));
     }
-    // Back in the credits view: exactly what the panel showed at opening.
+    // Back in the credits view: exactly what the panel showed at opening, once
+    // the pointer has left the button.
+    MouseMove(dlg, kOutside);
     QCOMPARE(RenderClient(dlg), credits);
 
     CString product[4];
@@ -117,7 +119,9 @@ void TitleTest::copyButtonTogglesViews() {
 void TitleTest::hoverAndPressedLooks() {
     CTitleDlg dlg;
     dlg.Create();
+    MouseMove(dlg, kOutside);  // wherever the pointer was left, it starts outside the buttons
     QImage img = RenderClient(dlg);
+    (void)kit::testing::RenderUpdate(dlg, img);
     const QRegion copyArea(ToQRect(kCopy));
 
     MouseMove(dlg, kOnCopy);
@@ -135,17 +139,17 @@ void TitleTest::hoverAndPressedLooks() {
     kit::testing::RenderUpdate(dlg, img);
     QCOMPARE(FrameOf(img, kCopy), qMakePair(kDark, kLight));
 
-    MouseMove(dlg, kOutside, Qt::LeftButton);
+    MouseMove(dlg, kOutside);
     QCOMPARE(kit::testing::PendingUpdate(dlg), copyArea);
     kit::testing::RenderUpdate(dlg, img);
     QCOMPARE(FrameOf(img, kCopy), qMakePair(kLight, kDark));
     QCOMPARE(At(img, kCopy.left + 2, kCopy.top + 2), kPaper);
 
-    MouseMove(dlg, kOnCopy, Qt::LeftButton);
+    MouseMove(dlg, kOnCopy);
     kit::testing::RenderUpdate(dlg, img);
     QCOMPARE(FrameOf(img, kCopy), qMakePair(kDark, kLight));
 
-    MouseMove(dlg, kOnOk, Qt::LeftButton);
+    MouseMove(dlg, kOnOk);
     QCOMPARE(kit::testing::PendingUpdate(dlg), copyArea + QRegion(ToQRect(kOk)));
     kit::testing::RenderUpdate(dlg, img);
     QCOMPARE(FrameOf(img, kOk), qMakePair(kLight, kDark));  // hovered, not pressed
@@ -180,8 +184,8 @@ void TitleTest::releaseCountsWherever() {
         const CPoint p{press.x(), press.y()}, r{release.x(), release.y()};
         MouseMove(d, p);
         MouseDown(d, p);
-        MouseMove(d, {(p.x + r.x) / 2, (p.y + r.y) / 2 - 40}, Qt::LeftButton);
-        MouseMove(d, r, Qt::LeftButton);
+        MouseMove(d, {(p.x + r.x) / 2, (p.y + r.y) / 2 - 40});
+        MouseMove(d, r);
         MouseUp(d, r);
         endedByRelease = d.m_nModalResult != -1;  // EndDialog ran
         pressedAfter = dlg.m_pressedCopy + dlg.m_pressedOk;

@@ -1,23 +1,7 @@
 # Shared by the end-to-end checks: an Xvfb display, the program in a fresh folder.
 set -euo pipefail
 tilvara=$1 xprobe=$2 make_slot=$3
-work=$(mktemp -d)
-xvfb_pid= game_pid=
-trap 'kill $xvfb_pid $game_pid 2>/dev/null || true; rm -rf "$work"' EXIT
-cd "$work"
-
-fail() { echo "FAIL: $*"; exit 1; }
-
-# Xvfb picks a free display itself and says which: a number chosen here could be
-# one that another check's server is just starting on, whose end would then end
-# this check's display too.
-xvfb_out=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$xvfb_out" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do grep -q '^[0-9][0-9]*$' "$xvfb_out" && break; sleep 0.1; done
-export DISPLAY=:$(head -n 1 "$xvfb_out")
-rm -f "$xvfb_out"
-xdpyinfo >/dev/null 2>&1 || fail "no Xvfb display"
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb_lib.sh"
 
 start_game() {
     "$tilvara" &
@@ -50,3 +34,25 @@ wait_game_end() {
     status=0; wait "$game_pid" || status=$?
     game_pid=
 }
+
+# The id of the visible window whose name matches, once it is there (10 s).
+find_window() {
+    local w
+    w=$(timeout 10 xdotool search --sync --onlyvisible --name "$1" | head -n 1) || return 1
+    echo "$w"
+}
+
+# True once the window is closed or unmapped.
+window_gone() { ! xwininfo -id "$1" 2>/dev/null | grep -q 'IsViewable'; }
+
+# A left click at a point of a window, through the X server.
+click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
+
+# True while the window has the keyboard focus.
+has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+
+# True while the program shows exactly N windows (menus and panels included).
+shows_windows() { [ "$(xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null | wc -l)" -eq "$1" ]; }
+
+# True when a rectangle of a window no longer hashes to the given value.
+changed() { [ "$("$xprobe" hash "$1" "$2" "$3" "$4" "$5" 2>/dev/null)" != "$6" ]; }

@@ -14,8 +14,7 @@ sleep 0.3  # the resumed board's paint
 xdotool mousemove --window "$wid" 528 $((menubar + 266)) click 1   # tile 15
 dialog=$(timeout 10 xdotool search --sync --onlyvisible --name 'Поздравление' | head -n 1) || fail "no congratulation dialog"
 xdotool windowactivate --sync "$dialog" 2>/dev/null || true
-has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$dialog" ]; }
-wait_for has_focus || fail "the congratulation dialog has no keyboard focus"
+wait_for has_focus "$dialog" || fail "the congratulation dialog has no keyboard focus"
 sleep 0.5  # the name box takes the focus inside the dialog
 # Under load the first keystrokes can arrive before the keyboard state has settled;
 # typing the name again over the selected text leaves exactly the name.
@@ -25,16 +24,11 @@ xdotool key ctrl+a
 xdotool type --delay 50 'Вася'
 xdotool key Return
 name=$(printf '\004\302\340\361\377')
-# The tables are written and synced to disk when the dialog ends, which can take
-# seconds on a disk busy with other work.
-for _ in $(seq 300); do
-    LC_ALL=C grep -q "$name" GamesFiles/Results.RES 2>/dev/null && break
-    sleep 0.1
-done
-LC_ALL=C grep -q "$name" GamesFiles/Results.RES || {
-    ls -l GamesFiles; xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null
-    fail "name not in Results.RES"
-}
+has_name() { LC_ALL=C grep -q "$name" GamesFiles/Results.RES 2>/dev/null; }
+if ! wait_for has_name; then
+    shown=$(xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null | xargs -r -n1 xdotool getwindowname | paste -sd ',')
+    fail "name not in Results.RES (windows shown: $shown)"
+fi
 xdotool key Escape
 wait_game_end
 echo "e2e play: ok"

@@ -1,6 +1,7 @@
 /* Small X11 probe for the end-to-end checks: a close request as a window
- * manager sends it, a pixel of a window, the window on top at a point, and a
- * window to cover others with. */
+ * manager sends it, a pixel of a window, the window on top at a point, a
+ * window to cover others with, and over a rectangle of a window the number of
+ * dark pixels or a hash of all of them. */
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <stdio.h>
@@ -9,7 +10,7 @@
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        fprintf(stderr, "usage: xprobe close WINDOW | pixel WINDOW X Y | top X Y | cover X Y W H\n");
+        fprintf(stderr, "usage: xprobe close WINDOW | pixel WINDOW X Y | top X Y | cover X Y W H | dark|hash WINDOW X Y W H\n");
         return 2;
     }
     Display* d = XOpenDisplay(NULL);
@@ -65,6 +66,19 @@ int main(int argc, char** argv) {
             XEvent e;
             XNextEvent(d, &e);
         }
+    } else if ((strcmp(argv[1], "dark") == 0 || strcmp(argv[1], "hash") == 0) && argc == 7) {
+        const int cw = atoi(argv[5]), ch = atoi(argv[6]);
+        XImage* img = XGetImage(d, w, atoi(argv[3]), atoi(argv[4]), (unsigned)cw, (unsigned)ch, AllPlanes, ZPixmap);
+        if (!img) return 1;
+        unsigned long dark = 0, hash = 2166136261u;
+        for (int y = 0; y < ch; ++y)
+            for (int x = 0; x < cw; ++x) {
+                const unsigned long p = XGetPixel(img, x, y) & 0xFFFFFF;
+                if (((p >> 16) & 0xFF) < 110 && ((p >> 8) & 0xFF) < 110 && (p & 0xFF) < 110) ++dark;
+                hash = ((hash ^ p) * 16777619u) & 0xFFFFFFFFu;
+            }
+        printf("%lu\n", strcmp(argv[1], "dark") == 0 ? dark : hash);
+        XDestroyImage(img);
     } else {
         return 2;
     }

@@ -1,7 +1,7 @@
 // Dialogs: geometry from dialog units, modal runs, the dialog manager's keys, data exchange.
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QRadioButton>
 #include <QtTest>
 
 #include "Support.h"
@@ -104,8 +104,11 @@ void DialogTest::geometryFromDialogUnits() {
     QCOMPARE(frame->size(), QSize(585, 323 + menuHeight));
     // Control edges converted one by one: (57, 185)-(65, 193).
     QCOMPARE(dlg.GetDlgItem(IDC_STATIC), nullptr);
-    const QWidget* label = dlg.GetSafeHwnd()->childAt(90, 305);
+    const QWidget* label = nullptr;
+    for (const QLabel* l : dlg.GetSafeHwnd()->findChildren<QLabel*>())
+        if (l->geometry().contains(90, 305)) label = l;
     QVERIFY(label);
+    QCOMPARE(dlg.GetSafeHwnd()->childAt(90, 305), nullptr);  // the pointer passes through it
     QCOMPARE(label->geometry(), QRect(85, 300, 12, 13));
     QVERIFY(!label->isEnabled());
     // The system menu holds the standard items in order.
@@ -266,9 +269,8 @@ void DialogTest::exchangeFailures() {
 void DialogTest::radioGroupClicks() {
     CParamsDlg dlg;
     QVERIFY(dlg.Create());
-    auto* r3 = qobject_cast<QRadioButton*>(dlg.GetDlgItem(1028)->GetSafeHwnd());
-    QTest::mouseClick(r3, Qt::LeftButton);
-    QTest::mouseClick(r3, Qt::LeftButton);  // a second click leaves it checked
+    kit::testing::ClickControl(dlg, 1028);
+    kit::testing::ClickControl(dlg, 1028);  // a second click leaves it checked
     QCOMPARE(dlg.GetCheckedRadioButton(1026, 1028), 1028);
     QVERIFY(!dlg.IsDlgButtonChecked(1027));
     QCOMPARE(dlg.log, (QStringList{"1028", "1028"}));

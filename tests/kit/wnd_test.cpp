@@ -169,12 +169,13 @@ void WndTest::timersPerId() {
 }
 
 void WndTest::mouseInClientCoordinates() {
-    QWidget* client = dlg->GetSafeHwnd();
-    QTest::mouseMove(client, QPoint(30, 20));  // no button held: still delivered
-    QTest::mousePress(client, Qt::LeftButton, {}, QPoint(31, 22));
-    QTest::mouseRelease(client, Qt::LeftButton, {}, QPoint(32, 23));
-    kit::testing::MouseDown(*dlg, {7, 8}, kit::testing::Button::Right);
-    QCOMPARE(dlg->log, (QStringList{"move 30,20 0", QString("ldown 31,22 %1").arg(MK_LBUTTON), "lup 32,23", "rdown 7,8"}));
+    using namespace kit::testing;
+    MouseMove(*dlg, {30, 20});  // no button held: still delivered
+    MouseDown(*dlg, {30, 20});
+    MouseUp(*dlg, {30, 20});
+    MouseDown(*dlg, {7, 8}, Button::Right);  // the pointer moves there first
+    QCOMPARE(dlg->log, (QStringList{"move 30,20 0", QString("ldown 30,20 %1").arg(MK_LBUTTON), "lup 30,20",
+                                    "move 7,8 0", "rdown 7,8"}));
 }
 
 void WndTest::virtualKeys_data() {
@@ -217,6 +218,14 @@ void WndTest::autoRepeatFolding() {
     KeyPress(*dlg, key, {}, t, true);
     KeyRelease(*dlg, key, {}, t);
     QCOMPARE(dlg->log, (QStringList{"down F 1 new", "down F 1 rep", "down F 1 rep", "up F"}));
+    // The same hold from a server asked for detectable auto-repeat: unmarked
+    // presses and one release.
+    dlg->log.clear();
+    for (int i = 0; i < 3; ++i) KeyPress(*dlg, key, {}, t);
+    KeyRelease(*dlg, key, {}, t);
+    KeyPress(*dlg, key, {}, t);
+    KeyRelease(*dlg, key, {}, t);
+    QCOMPARE(dlg->log, (QStringList{"down F 1 new", "down F 1 rep", "down F 1 rep", "up F", "down F 1 new", "up F"}));
 }
 
 void WndTest::invalidationErasesJustTheRegion() {

@@ -265,7 +265,7 @@ TEST_F(Game, ParkThenResumeGivesTheGameBack) {
     EXPECT_EQ(s.m_bViewTotal, 0);
     EXPECT_EQ(s.m_bViewDetail, 1);
     EXPECT_TRUE(host.clock);
-    for (Region r : {Region::MovesBox, Region::ClockText, Region::BoardFrame, Region::ResultsPanel})
+    for (Region r : {Region::MovesBox, Region::ClockBox, Region::BoardFrame, Region::ResultsPanel})
         EXPECT_TRUE(host.Repainted(r));
     EXPECT_TRUE(host.Repainted(Region::SlotButton, 2));
     ExpectSameCells(s.m_field, board);

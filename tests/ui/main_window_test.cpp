@@ -9,6 +9,7 @@
 #include "res/Resource.h"
 #include "res/Templates.h"
 #include "storage/Archive.h"
+#include "tests/support/ParkedGame.h"
 #include "ui/main/GameDlg.h"
 
 Q_DECLARE_METATYPE(CRect)
@@ -211,6 +212,41 @@ private slots:
         dlg->DestroyWindow();
     }
 
+    // Where the clock text changes other than by one tick, the repaint shows
+    // the whole new text, not the strip that the old text was measured on.
+    void clockBoxAfterAJump_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("seconds");
+        QTest::newRow("resume at 30 s") << "resume" << 30;
+        QTest::newRow("resume at 997 s") << "resume" << 997;
+        QTest::newRow("new board after 1234 s") << "board" << 1234;
+        QTest::newRow("tick from 99999 s") << "tick" << 99999;
+    }
+    void clockBoxAfterAJump() {
+        QFETCH(QString, how);
+        QFETCH(int, seconds);
+        if (how == "resume") ParkNearlySolvedGame(1, 5, seconds);
+        auto dlg = OpenMainWindow();
+        if (how != "resume") {
+            dlg->OnNewGame();
+            dlg->m_nGameSeconds = seconds;
+            dlg->m_strClock.Format("%d", seconds);
+        }
+        QImage img = kit::testing::RenderClient(*dlg, false);
+        (void)kit::testing::RenderUpdate(*dlg, img);
+        if (how == "resume") kit::testing::Click(*dlg, {(dlg->m_rectSlot[0].left + dlg->m_rectSlot[0].right) / 2,
+                                                       (dlg->m_rectSlot[0].top + dlg->m_rectSlot[0].bottom) / 2});
+        else if (how == "board") dlg->OnNewBoard();
+        else QVERIFY(kit::testing::FireTimer(*dlg, 1));
+        kit::testing::RenderUpdate(*dlg, img);
+        const QImage whole = kit::testing::RenderClient(*dlg, false);
+        const QRect box(101, 35, 84, 35);
+        QVERIFY2(img.copy(box) == whole.copy(box),
+                 qPrintable("the clock box shows \"" + QString::fromLatin1(dlg->m_strClock.Bytes().c_str()) +
+                            "\" cut off"));
+        dlg->DestroyWindow();
+    }
+
     void startupCreatesDataAndFindsSlots() {
         std::filesystem::create_directory("GamesFiles");
         WriteFileBytes("GamesFiles/Game2.GM", {1, 2, 3});
@@ -256,8 +292,8 @@ private slots:
         const int result = kit::testing::RunModal(dlg, [&](CDialog&) {
             dlg.OnNewGame();  // a game in play is neither parked nor recorded
             dlg.m_listResults.m_resTotal[0].m_aName[0] = CString("Changed");
-            if (how == "close") dlg.SendMessage(WM_CLOSE);
-            else if (how == "exit") dlg.SendCommand(ID_GAME_EXIT);
+            if (how == "close") kit::testing::FrameWidget(dlg)->close();  // as the window manager asks
+            else if (how == "exit") QVERIFY(kit::testing::TriggerMenuItem(dlg, ID_GAME_EXIT));
             else kit::testing::KeyPress(dlg, how == "escape" ? Qt::Key_Escape : Qt::Key_Return);
         });
         QCOMPARE(result, how == "close" || how == "escape" ? IDCANCEL : IDOK);

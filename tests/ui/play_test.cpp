@@ -1,4 +1,6 @@
 // Playing through the real main window: mouse, keys, slots and a won game.
+#include <QMenu>
+#include <QMessageBox>
 #include <QtTest>
 
 #include "WindowTestSupport.h"
@@ -180,6 +182,102 @@ private slots:
         kit::testing::KeyPress(dlg, 0x041F, {}, QString::fromUtf8("п"));
         kit::testing::KeyRelease(dlg, 0x041F, {}, QString::fromUtf8("п"));
         QCOMPARE(dlg.m_nSteps, steps + 2);
+    }
+
+    // Alt with a letter is a system key: the menu bar's mnemonics see it, the
+    // window's key handlers never do.
+    void altLettersReachOnlyTheMenuBar_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Alt+F") << int(Qt::Key_F) << "f";
+        QTest::newRow("Alt+G") << int(Qt::Key_G) << "g";
+        QTest::newRow("Alt+S") << int(Qt::Key_S) << "s";
+        QTest::newRow("Alt+H") << int(Qt::Key_H) << "h";
+        QTest::newRow("Alt+C") << int(Qt::Key_C) << "c";
+    }
+    void altLettersReachOnlyTheMenuBar() {
+        QFETCH(int, key);
+        QFETCH(QString, text);
+        CGameDlg& dlg = Open();
+        dlg.OnNewGame();
+        dlg.OnResults();
+        std::vector<int32_t> dealt;
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 4; ++r) dealt.push_back(dlg.m_field.Cell(c, r).m_nTile);
+        const uint32_t steps = dlg.m_nSteps;
+        bool opened = false;
+        kit::testing::OnNextModal([&](CDialog& d) {
+            opened = true;
+            d.EndDialog(IDCANCEL);
+        });
+        kit::testing::KeyPress(dlg, key, Qt::AltModifier, text);
+        kit::testing::KeyRelease(dlg, key, Qt::AltModifier, text);
+        QCOMPARE(dlg.m_bRunning, 1);
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 4; ++r) QCOMPARE(dlg.m_field.Cell(c, r).m_nTile, dealt[size_t(c * 4 + r)]);
+        QCOMPARE(dlg.m_nSteps, steps);
+        QCOMPARE(dlg.m_bViewTotal, 1);
+        for (int b = 0; b < CGameDlg::kButtons; ++b) QCOMPARE(dlg.m_bShown[b], 0);
+        QVERIFY(!opened);
+        kit::testing::ForgetNextModal();  // not left for a later test
+    }
+
+    void altWithAMnemonicOpensItsMenu() {
+        CGameDlg& dlg = Open();
+        QTRY_COMPARE(QApplication::activeWindow(), kit::testing::FrameWidget(dlg));
+        dlg.OnNewGame();
+        kit::testing::KeyPress(dlg, 0x0413, Qt::AltModifier, QString::fromUtf8("г"));  // "И&гра"
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QCOMPARE(menu->title(), QString::fromUtf8("И&гра"));
+        menu->close();
+        kit::testing::KeyRelease(dlg, 0x0413, Qt::AltModifier, QString::fromUtf8("г"));
+        QCOMPARE(dlg.m_bRunning, 1);
+    }
+
+    // A real message box, closed by a key; the next key goes wherever the
+    // keyboard focus is then, as a user's would.
+    void messageBoxHandsTheKeyboardBack_data() {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<bool>("inDialog");  // the box was over the parameters dialog
+        QTest::newRow("training warning, then the main window") << "99" << false;
+        QTest::newRow("steps-box message, then the dialog") << "x" << true;
+    }
+    void messageBoxHandsTheKeyboardBack() {
+        QFETCH(QString, steps);
+        QFETCH(bool, inDialog);
+        CGameDlg& dlg = Open();
+        QWidget* mainFrame = kit::testing::FrameWidget(dlg);
+        QTRY_COMPARE(QApplication::activeWindow(), mainFrame);
+        // Closes each message box with Enter as soon as it is up.
+        QTimer closer;
+        int boxes = 0;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) return;
+            ++boxes;
+            QTest::keyClick(box->windowHandle(), Qt::Key_Return);
+        });
+        closer.start(10);
+        int focusAfterBox = 0;  // the control of the dialog that has the keyboard after its box
+        kit::testing::OnNextModal([&](CDialog& d) {
+            QWidget* own = kit::testing::FrameWidget(d);
+            (void)QTest::qWaitFor([own] { return QApplication::activeWindow() == own; });  // up, as a user sees it
+            d.SetDlgItemText(IDC_STEPS, CString(steps.toLatin1().constData()));
+            kit::testing::KeyPress(d, Qt::Key_Return);
+            kit::testing::KeyRelease(d, Qt::Key_Return);
+            if (inDialog) {
+                if (QTest::qWaitFor([own] { return QGuiApplication::focusWindow() == own->windowHandle(); }))
+                    if (CWnd* f = CWnd::FromHandle(QApplication::focusWidget())) focusAfterBox = f->GetDlgCtrlID();
+                d.EndDialog(IDCANCEL);
+            }
+        });
+        dlg.OnParameters();
+        QCOMPARE(boxes, 1);
+        if (inDialog) QCOMPARE(focusAfterBox, IDC_STEPS);
+        QTRY_COMPARE(QGuiApplication::focusWindow(), mainFrame->windowHandle());
+        QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_G);
+        QCOMPARE(dlg.m_bRunning, 1);
     }
 
     void keyOverTheHoveredButtonDoesNothing() {

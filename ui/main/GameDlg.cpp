@@ -141,6 +141,7 @@ void CGameDlg::Repaint(Region region, int index) {
     case Region::ResultsPanel: InvalidateRect(&m_rectResults); break;
     case Region::MovesBox: InvalidateRect(&m_rectMoves); break;
     case Region::ClockText: InvalidateRect(&m_rectClockText); break;
+    case Region::ClockBox: InvalidateRect(&m_rectClock); break;
     case Region::SlotButton: InvalidateRect(&m_rectSlot[index]); break;
     }
 }

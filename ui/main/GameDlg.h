@@ -16,7 +16,7 @@ public:
     CRect m_rectButton[kButtons];
     CRect m_rectSlot[8];
     int m_nBoardWidth = 0, m_nBoardHeight = 0, m_nBoardLeft = 0, m_nBoardTop = 0;
-    CRect m_rectClockText, m_rectCredits;
+    CRect m_rectClock, m_rectClockText, m_rectCredits;
 
     // Look flags of the five command buttons.
     int32_t m_bHighlighted[kButtons] = {};

@@ -167,7 +167,8 @@ void CGameDlg::PaintCounters(CDC& dc, int H, int u) {
     CRect movesText = m_rectMoves;
     dc.DrawText(moves, &movesText, kCentred);
 
-    CRect clock(9 * u + 2, 35, 17 * u - 2, H / 6 + 17);
+    const CRect clock(9 * u + 2, 35, 17 * u - 2, H / 6 + 17);
+    m_rectClock = clock;
     dc.FillSolidRect(clock, kWhite);
     edge = clock;
     dc.DrawEdge(&edge, EDGE_SUNKEN, BF_RECT);

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The drawn and the standard buttons of the other secondary windows by real
+# pointer: the title panel's "(C)" and "OK", the About box's OK, the help
+# window's page buttons.
+source "$(dirname "$0")/e2e_lib.sh"
+start_game
+wait_drawn
+
+# Title panel: a right press on the credits strip, while the title card shows.
+xdotool mousemove --window "$wid" 384 $((menubar + 32)) click 3
+panel_up() {
+    panel=$(xdotool getwindowfocus 2>/dev/null) && [ "$panel" != "$wid" ] &&
+        xdotool getwindowgeometry "$panel" 2>/dev/null | grep -q 'Geometry: 262x170'
+}
+wait_for panel_up || fail "no title panel"
+band="0 24 262 24"  # the first text line
+wait_for test "$("$xprobe" dark "$panel" 0 147 262 18)" -gt 0 || fail "the title panel is not drawn"
+credits=$("$xprobe" hash "$panel" $band)
+click "$panel" 212 156  # "(C)": the product view
+wait_for changed "$panel" $band "$credits" || fail "\"(C)\" did not switch the view"
+click "$panel" 212 156  # and back
+wait_for test "$("$xprobe" hash "$panel" $band)" = "$credits" || fail "a second \"(C)\" did not switch back"
+click "$panel" 243 156  # "OK"
+wait_for window_gone "$panel" || fail "\"OK\" did not close the title panel"
+
+# About box: from the system menu at the left end of the menu bar, its last item.
+wait_for has_focus "$wid" || fail "the main window did not get the keyboard back"
+click "$wid" 11 $((menubar / 2))
+wait_for shows_windows 2 || fail "no system menu"
+xdotool key Up Return
+about=$(find_window '^About Tilvara$') || fail "no About box"
+click "$about" 264 104  # OK
+wait_for window_gone "$about" || fail "OK did not close the About box"
+
+# Help window: "Справка", then its first item "Управление" (the controls page,
+# whose first line is its heading; the rules page begins with an empty line).
+wait_for has_focus "$wid" || fail "the main window did not get the keyboard back"
+click "$wid" 170 $((menubar / 2))
+wait_for shows_windows 2 || fail "no help menu"
+xdotool key Down Return
+help_up() {
+    help=$(xdotool search --onlyvisible --name '^Tilvara$' 2>/dev/null | grep -vx "$wid" | head -n 1) && [ -n "$help" ]
+}
+wait_for help_up || fail "no help window"
+line0="7 5 300 16"
+wait_for test "$("$xprobe" dark "$help" $line0)" -gt 0 || fail "the help window does not open on the controls page"
+click "$help" 501 440  # "П": rules
+wait_for test "$("$xprobe" dark "$help" $line0)" -eq 0 || fail "\"П\" did not show the rules page"
+click "$help" 477 440  # "У": controls
+wait_for test "$("$xprobe" dark "$help" $line0)" -gt 0 || fail "\"У\" did not show the controls page"
+xdotool key Escape
+wait_for window_gone "$help" || fail "Escape did not close the help window"
+
+wait_for has_focus "$wid" || fail "the main window did not get the keyboard back"
+xdotool key Escape
+wait_game_end
+echo "e2e windows: ok"
