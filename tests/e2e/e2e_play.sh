@@ -1,11 +1,8 @@
 #!/usr/bin/env bash
-# Resume a parked game one move from the end, make the move, type a Cyrillic
+# Resume a parked game one move from the end, make the move, paste a Cyrillic
 # name, confirm with Enter, and find the name in the results file.
 source "$(dirname "$0")/e2e_lib.sh"
 "$make_slot" 3
-# A Russian layout, as a player typing a Cyrillic name would have: the letters then
-# have keys of their own and are typed without remapping the keyboard on the fly.
-setxkbmap -layout us,ru -option grp:alt_shift_toggle || fail "no keyboard layouts"
 start_game
 wait_drawn
 xdotool mousemove --window "$wid" 137 $((menubar + 291)) click 1   # slot 3
@@ -16,12 +13,11 @@ dialog=$(timeout 10 xdotool search --sync --onlyvisible --name 'Поздравл
 xdotool windowactivate --sync "$dialog" 2>/dev/null || true
 wait_for has_focus "$dialog" || fail "the congratulation dialog has no keyboard focus"
 sleep 0.5  # the name box takes the focus inside the dialog
-# Under load the first keystrokes can arrive before the keyboard state has settled;
-# typing the name again over the selected text leaves exactly the name.
-xdotool type --delay 50 'Вася'
-sleep 0.3
-xdotool key ctrl+a
-xdotool type --delay 50 'Вася'
+# The name arrives by the clipboard: this Xvfb takes no keymap with Cyrillic
+# letters, and xdotool's way around that, binding a spare key for each letter and
+# unbinding it at once, races the program's reading of the keymap and drops letters.
+printf '%s' 'Вася' | xclip -selection clipboard -i
+xdotool key ctrl+a ctrl+v
 xdotool key Return
 name=$(printf '\004\302\340\361\377')
 has_name() { LC_ALL=C grep -q "$name" GamesFiles/Results.RES 2>/dev/null; }
