@@ -44,6 +44,26 @@ static void FailWith(CDataExchange* pDX, const CString& message) {
 
 static bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+// The one reading of both integer forms: blanks, a sign where one is allowed,
+// digits, blanks. The magnitude saturates at `limit`; false if anything else is there.
+static bool ParseInteger(const std::string& text, bool signAllowed, uint64_t limit, bool& negative,
+                         uint64_t& magnitude) {
+    size_t i = 0;
+    while (i < text.size() && IsBlank(text[i])) ++i;
+    negative = false;
+    if (signAllowed && i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+    const size_t digits = i;
+    uint64_t v = 0;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+        v = std::min<uint64_t>(v * 10 + uint64_t(text[i] - '0'), limit);
+        ++i;
+    }
+    const bool any = i > digits;
+    while (i < text.size() && IsBlank(text[i])) ++i;
+    magnitude = v;
+    return any && i == text.size();
+}
+
 void DDX_Text(CDataExchange* pDX, int nIDC, uint32_t& value) {
     CWnd* c = pDX->PrepareEditCtrl(nIDC);
     if (!c) return;
@@ -53,18 +73,10 @@ void DDX_Text(CDataExchange* pDX, int nIDC, uint32_t& value) {
         c->SetWindowText(s);
         return;
     }
-    const std::string text = c->GetWindowText().Bytes();
-    size_t i = 0;
-    while (i < text.size() && IsBlank(text[i])) ++i;
-    const size_t digits = i;
+    bool negative = false;
     uint64_t v = 0;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-        v = std::min<uint64_t>(v * 10 + uint64_t(text[i] - '0'), 0xFFFFFFFFull);
-        ++i;
-    }
-    const bool any = i > digits;
-    while (i < text.size() && IsBlank(text[i])) ++i;
-    if (!any || i != text.size()) FailWith(pDX, CString("Please enter a positive integer."));
+    if (!ParseInteger(c->GetWindowText().Bytes(), false, 0xFFFFFFFFull, negative, v))
+        FailWith(pDX, CString("Please enter a positive integer."));
     value = uint32_t(v);
 }
 
@@ -77,21 +89,11 @@ void DDX_Text(CDataExchange* pDX, int nIDC, int32_t& value) {
         c->SetWindowText(s);
         return;
     }
-    const std::string text = c->GetWindowText().Bytes();
-    size_t i = 0;
-    while (i < text.size() && IsBlank(text[i])) ++i;
     bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-    const size_t digits = i;
-    int64_t v = 0;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-        v = std::min<int64_t>(v * 10 + (text[i] - '0'), int64_t(1) << 31);
-        ++i;
-    }
-    const bool any = i > digits;
-    while (i < text.size() && IsBlank(text[i])) ++i;
-    if (!any || i != text.size()) FailWith(pDX, CString("Please enter an integer."));
-    v = negative ? -v : v;
+    uint64_t magnitude = 0;
+    if (!ParseInteger(c->GetWindowText().Bytes(), true, uint64_t(1) << 31, negative, magnitude))
+        FailWith(pDX, CString("Please enter an integer."));
+    const int64_t v = negative ? -int64_t(magnitude) : int64_t(magnitude);
     value = int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
