@@ -8,6 +8,7 @@
 
 #include "kit/App.h"
 #include "kit/DialogManager.h"
+#include "kit/Hooks.h"
 #include "kit/Impl.h"
 #include "base/Exceptions.h"
 
@@ -21,34 +22,6 @@ std::vector<CDialog*>& ModalStack() {
 }
 
 CDialog* InnermostModal() { return ModalStack().empty() ? nullptr : ModalStack().back(); }
-
-static std::vector<std::pair<CDialog*, std::function<void(CDialog&)>>>& PendingModalHooks() {
-    static std::vector<std::pair<CDialog*, std::function<void(CDialog&)>>> hooks;
-    return hooks;
-}
-
-void AddModalHook(CDialog* target, std::function<void(CDialog&)> body) {
-    PendingModalHooks().emplace_back(target, std::move(body));
-}
-
-void DropModalHooks() { PendingModalHooks().clear(); }
-
-void RunPendingModalHook(CDialog* dlg) {
-    auto& hooks = PendingModalHooks();
-    for (auto it = hooks.begin(); it != hooks.end(); ++it) {
-        if (it->first && it->first != dlg) continue;
-        auto body = std::move(it->second);
-        hooks.erase(it);
-        QPointer<QWidget> frame = dlg->Impl()->frame.data();
-        QTimer::singleShot(0, frame, [dlg, body = std::move(body)] {
-            Guarded([&] {
-                body(*dlg);
-                return LRESULT(0);
-            });
-        });
-        return;
-    }
-}
 
 }  // namespace kit_detail
 
@@ -216,7 +189,7 @@ int CDialog::DoModal() {
     frame->show();
     frame->raise();
     frame->activateWindow();
-    RunPendingModalHook(this);
+    if (g_kitHooks) g_kitHooks->ModalShown(this);
     if (!m_pImpl->ended) {
         QEventLoop loop;
         m_pImpl->loop = &loop;

@@ -99,8 +99,6 @@ struct WndImpl {
     QRegion pending;
     bool pendingErase = false;
     QPainter* activePainter = nullptr;
-    bool testPaint = false;
-    bool testErase = true;
 
     // timers
     std::map<uintptr_t, std::unique_ptr<QTimer>> timers;
@@ -216,10 +214,6 @@ void RefreshSysButtonIcon(CWnd* wnd);
 void CreateControls(CDialog* dlg, const CDialogTemplate& tmpl);
 CDialog* InnermostModal();
 std::vector<CDialog*>& ModalStack();
-void RunPendingModalHook(CDialog* dlg);
-// Runs body inside the next DoModal of target (any dialog if null), once it is shown.
-void AddModalHook(CDialog* target, std::function<void(CDialog&)> body);
-void DropModalHooks();
 
 // Message-box hook (tests)
 struct MessageBoxHook {

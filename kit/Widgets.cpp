@@ -7,6 +7,7 @@
 #include <QPaintEvent>
 #include <unordered_set>
 
+#include "kit/Hooks.h"
 #include "kit/Impl.h"
 #include "kit/KeyMap.h"
 
@@ -87,9 +88,7 @@ void ClientWidget::paintEvent(QPaintEvent* e) {
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     bool erase;
-    if (impl->testPaint) {
-        erase = impl->testErase;
-    } else {
+    if (!(g_kitHooks && g_kitHooks->PaintErase(wnd, erase))) {
         // Nothing pending means the window system exposed it: always erased.
         erase = impl->pending.isEmpty() || impl->pendingErase;
         impl->pending -= e->region();
