@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// Private to the kit: where the window tests' library steps into painting and
-// modal loops. The program installs none, so these paths only see a null pointer.
+// Private to the kit: where the window tests' library steps into painting,
+// modal loops and message boxes. The program installs none, so these paths only
+// see a null pointer.
+#include <QString>
+
+#include "kit/Types.h"
+
 class CDialog;
 class CWnd;
 
@@ -13,6 +18,8 @@ struct KitHooks {
     virtual bool PaintErase(CWnd* wnd, bool& erase) = 0;
     // A modal dialog is shown and its loop is about to start.
     virtual void ModalShown(CDialog* dlg) = 0;
+    // True if the hooks answer this box in its place, with `answer`.
+    virtual bool MessageBox(CWnd* owner, const QString& text, const QString& caption, UINT type, int& answer) = 0;
 };
 
 inline KitHooks* g_kitHooks = nullptr;

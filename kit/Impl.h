@@ -215,12 +215,4 @@ void CreateControls(CDialog* dlg, const CDialogTemplate& tmpl);
 CDialog* InnermostModal();
 std::vector<CDialog*>& ModalStack();
 
-// Message-box hook (tests)
-struct MessageBoxHook {
-    virtual ~MessageBoxHook() = default;
-    virtual int Show(CWnd* owner, const QString& text, const QString& caption, UINT type) = 0;
-};
-void SetMessageBoxHook(MessageBoxHook* hook);
-MessageBoxHook* GetMessageBoxHook();
-
 }  // namespace kit_detail

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -51,17 +52,27 @@ void RunPendingModalHook(CDialog* dlg) {
     }
 }
 
-// What the kit asks of the tests: the erase of a paint they run, and the body
-// scheduled for a modal loop.
+// What the kit asks of the tests: the erase of a paint they run, the body
+// scheduled for a modal loop, and the answer of a recorded message box.
 struct Hooks : KitHooks {
     CWnd* painting = nullptr;  // the window a Render paints, which keeps its pending region
     bool erase = true;
+    std::vector<MessageBoxRecorder*> recorders;  // the last one made takes the boxes
     bool PaintErase(CWnd* wnd, bool& e) override {
         if (!painting || wnd != painting) return false;
         e = erase;
         return true;
     }
     void ModalShown(CDialog* dlg) override { RunPendingModalHook(dlg); }
+    bool MessageBox(CWnd* wnd, const QString& text, const QString& caption, UINT type, int& answer) override {
+        if (recorders.empty()) return false;
+        MessageBoxRecorder* owner = recorders.back();
+        MessageBoxCall call{text, caption, type, wnd};
+        owner->calls.push_back(call);
+        if (owner->onShow) owner->onShow(call);
+        answer = owner->answer;
+        return true;
+    }
 };
 
 Hooks& Installed() {
@@ -127,17 +138,6 @@ void SendKey(CWnd& wnd, bool press, int key, Qt::KeyboardModifiers mods, const Q
     if (QWindow* window = TopWindow(wnd))
         qt_handleKeyEvent(window, press ? QEvent::KeyPress : QEvent::KeyRelease, key, mods, text, autoRepeat);
 }
-
-struct Recorder : MessageBoxHook {
-    MessageBoxRecorder* owner = nullptr;
-    MessageBoxHook* previous = nullptr;
-    int Show(CWnd* wnd, const QString& text, const QString& caption, UINT type) override {
-        MessageBoxCall call{text, caption, type, wnd};
-        owner->calls.push_back(call);
-        if (owner->onShow) owner->onShow(call);
-        return owner->answer;
-    }
-};
 
 }  // namespace
 
@@ -342,20 +342,12 @@ CWnd* FocusIn(CWnd& wnd) {
     return f ? LookupHandle(f) : nullptr;
 }
 
-MessageBoxRecorder::MessageBoxRecorder(int a) : answer(a) {
-    auto* r = new Recorder;
-    r->owner = this;
-    r->previous = GetMessageBoxHook();
-    SetMessageBoxHook(r);
-}
+MessageBoxRecorder::MessageBoxRecorder(int a) : answer(a) { Installed().recorders.push_back(this); }
 
 MessageBoxRecorder::~MessageBoxRecorder() {
-    // Hooks nest: put back the one that was there before.
-    auto* r = static_cast<Recorder*>(GetMessageBoxHook());
-    if (r && r->owner == this) {
-        SetMessageBoxHook(r->previous);
-        delete r;
-    }
+    // Recorders nest: the one made before takes the boxes again.
+    auto& recorders = Installed().recorders;
+    recorders.erase(std::remove(recorders.begin(), recorders.end(), this), recorders.end());
 }
 
 }  // namespace kit::testing
