@@ -42,6 +42,14 @@ void DcData::ApplyFont(QPainter* p, const QFont& font) {
     fontApplied = true;
 }
 
+// One pixel of margin: on a fractionally scaled screen an edge that falls inside a
+// device pixel reaches the pixel that the region's edge shares with it.
+bool DcData::Visible(const QRect& bounds) const {
+    return !clipped || update.intersects(bounds.normalized().adjusted(-1, -1, 1, 1));
+}
+
+QPainter* DcData::PainterFor(const QRect& bounds) { return Visible(bounds) ? Painter() : nullptr; }
+
 static const FontData& CurrentFont(const DcData& d) {
     if (d.font && d.font->Data()) return *d.font->Data();
     return *DefaultFont()->Data();
@@ -108,7 +116,7 @@ void CDC::FillSolidRect(const CRect& rect, COLORREF clr) {
 
 void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF clr) {
     m_pData->bkColor = clr;
-    Fill(m_pData->Painter(), x, y, cx, cy, clr);
+    Fill(m_pData->PainterFor(QRect(x, y, cx, cy)), x, y, cx, cy, clr);
 }
 
 void CDC::Draw3dRect(const CRect& rect, COLORREF clrTopLeft, COLORREF clrBottomRight) {
@@ -125,7 +133,7 @@ void CDC::Draw3dRect(int x, int y, int cx, int cy, COLORREF clrTopLeft, COLORREF
 
 BOOL CDC::DrawEdge(CRect* lpRect, UINT nEdge, UINT nFlags) {
     if (!lpRect) return FALSE;
-    QPainter* p = m_pData->Painter();
+    QPainter* p = m_pData->PainterFor(ToQRect(*lpRect));
     const COLORREF light = GetSysColor(COLOR_3DLIGHT), dark = GetSysColor(COLOR_3DDKSHADOW);
     const COLORREF hilight = GetSysColor(COLOR_BTNHIGHLIGHT), shadow = GetSysColor(COLOR_BTNSHADOW);
     const UINT sides = nFlags & BF_RECT;
@@ -244,6 +252,8 @@ int CDC::DrawText(const CString& str, CRect* lpRect, UINT nFormat) {
     }
     QPainter* p = m_pData->Painter();
     if (!p) return total;
+    // Clipped to its rectangle, the text cannot show outside it.
+    if (!(nFormat & DT_NOCLIP) && !m_pData->Visible(ToQRect(*lpRect))) return total;
 
     int y = lpRect->top;
     if (nFormat & DT_SINGLELINE) {
@@ -260,6 +270,11 @@ int CDC::DrawText(const CString& str, CRect* lpRect, UINT nFormat) {
         int x = lpRect->left;
         if (nFormat & DT_CENTER) x = lpRect->left + (lpRect->Width() - w) / 2;
         else if (nFormat & DT_RIGHT) x = lpRect->right - w;
+        // A glyph's ink may stand out of its cell; a line's height around it is ample.
+        if (!m_pData->Visible(QRect(x, y, w, lineHeight).adjusted(-lineHeight, -lineHeight, lineHeight, lineHeight))) {
+            y += lineHeight;
+            continue;
+        }
         if (m_pData->bkMode == OPAQUE) p->fillRect(QRect(x, y, w, lineHeight), ToColor(m_pData->bkColor));
         DrawShaped(p, shaped, x, y, fd.ascent);
         y += lineHeight;
@@ -273,6 +288,8 @@ BOOL CDC::TextOut(int x, int y, const CString& str) {
     if (!p) return FALSE;
     const FontData& fd = CurrentFont(*m_pData);
     const ShapedLine& shaped = Shaped(fd, ToQ(str));
+    const int cell = fd.ascent + fd.descent;
+    if (!m_pData->Visible(QRect(x, y, shaped.width, cell).adjusted(-cell, -cell, cell, cell))) return TRUE;
     if (m_pData->bkMode == OPAQUE)
         p->fillRect(QRect(x, y, shaped.width, fd.ascent + fd.descent), ToColor(m_pData->bkColor));
     m_pData->ApplyFont(p, fd.font);
@@ -342,6 +359,7 @@ BOOL CDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, i
     QRect source = QRect(xSrc, ySrc, nWidth, nHeight).intersected(img.rect());
     if (source.isEmpty()) return TRUE;
     const QPoint target(x + source.left() - xSrc, y + source.top() - ySrc);
+    if (!m_pData->Visible(QRect(target, source.size()))) return TRUE;
     const auto mode = p->compositionMode();
     p->setCompositionMode(QPainter::CompositionMode_Source);
     p->drawImage(target, img, source);
@@ -352,6 +370,7 @@ BOOL CDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, i
 BOOL CDC::DrawIcon(int x, int y, HICON hIcon) {
     QPainter* p = m_pData->Painter();
     if (!p || !hIcon) return FALSE;
+    if (!m_pData->Visible(QRect(QPoint(x, y), hIcon->big.size()))) return TRUE;
     p->drawImage(QPoint(x, y), hIcon->big);
     return TRUE;
 }
@@ -363,6 +382,7 @@ BOOL CDC::LineTo(int x, int y) {
     const CPoint from = m_pData->pos;
     m_pData->pos = CPoint{x, y};
     if (!p) return FALSE;
+    if (!m_pData->Visible(QRect(QPoint(from.x, from.y), QPoint(x, y)))) return TRUE;
     const COLORREF c = m_pData->textColor;
     if (from.y == y) {
         if (x > from.x) Fill(p, from.x, y, x - from.x, 1, c);
@@ -385,6 +405,8 @@ CPaintDC::CPaintDC(CWnd* pWnd) : m_pWnd(pWnd) {
     if (pWnd) {
         m_pData->painter = pWnd->Impl()->activePainter;
         m_pData->valid = m_pData->painter != nullptr;
+        m_pData->update = pWnd->Impl()->activeRegion;
+        m_pData->clipped = m_pData->valid;
     }
 }
 

@@ -99,6 +99,7 @@ struct WndImpl {
     QRegion pending;
     bool pendingErase = false;
     QPainter* activePainter = nullptr;
+    QRegion activeRegion;           // what the running paint covers
 
     // timers
     std::map<uintptr_t, std::unique_ptr<QTimer>> timers;
@@ -182,6 +183,12 @@ struct DcData {
     COLORREF bkColor = RGB(255, 255, 255);
     int bkMode = OPAQUE;
     CPoint pos;
+    // A window's paint: Qt clips it to the update region, so a call drawing wholly
+    // outside it is skipped, as the old platform's clipping did cheaply.
+    QRegion update;
+    bool clipped = false;
+    bool Visible(const QRect& bounds) const;
+    QPainter* PainterFor(const QRect& bounds);  // null when nothing drawn there can show
     // The font last handed to the painter: setting a font makes Qt resolve it
     // again, so it is set only when the selection has changed.
     QFont appliedFont;

@@ -99,9 +99,13 @@ void ClientWidget::paintEvent(QPaintEvent* e) {
         for (const QRect& r : e->region()) painter.fillRect(r, face);
     }
     impl->activePainter = &painter;
+    impl->activeRegion = e->region();
     struct Reset {
         WndImpl* impl;
-        ~Reset() { impl->activePainter = nullptr; }
+        ~Reset() {
+            impl->activePainter = nullptr;
+            impl->activeRegion = QRegion();
+        }
     } reset{impl};
     wnd->SendMessage(WM_PAINT);
 }
