@@ -45,7 +45,10 @@ void DcData::ApplyFont(QPainter* p, const QFont& font) {
 // One pixel of margin: on a fractionally scaled screen an edge that falls inside a
 // device pixel reaches the pixel that the region's edge shares with it.
 bool DcData::Visible(const QRect& bounds) const {
-    return !clipped || update.intersects(bounds.normalized().adjusted(-1, -1, 1, 1));
+    if (!clipped) return true;
+    const QRect b = bounds.normalized().adjusted(-1, -1, 1, 1);
+    if (!b.intersects(updateBounds)) return false;
+    return updateIsRect || update.intersects(b);
 }
 
 QPainter* DcData::PainterFor(const QRect& bounds) { return Visible(bounds) ? Painter() : nullptr; }
@@ -405,8 +408,13 @@ CPaintDC::CPaintDC(CWnd* pWnd) : m_pWnd(pWnd) {
     if (pWnd) {
         m_pData->painter = pWnd->Impl()->activePainter;
         m_pData->valid = m_pData->painter != nullptr;
-        m_pData->update = pWnd->Impl()->activeRegion;
-        m_pData->clipped = m_pData->valid;
+        const QRegion& update = pWnd->Impl()->activeRegion;
+        m_pData->update = update;
+        m_pData->updateBounds = update.boundingRect();
+        m_pData->updateIsRect = update.rectCount() == 1;
+        QWidget* w = pWnd->GetSafeHwnd();
+        const bool whole = w && m_pData->updateIsRect && m_pData->updateBounds.contains(w->rect());
+        m_pData->clipped = m_pData->valid && !whole;
     }
 }
 

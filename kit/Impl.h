@@ -185,7 +185,10 @@ struct DcData {
     CPoint pos;
     // A window's paint: Qt clips it to the update region, so a call drawing wholly
     // outside it is skipped, as the old platform's clipping did cheaply.
+    // A paint of the whole window checks nothing.
     QRegion update;
+    QRect updateBounds;
+    bool updateIsRect = false;
     bool clipped = false;
     bool Visible(const QRect& bounds) const;
     QPainter* PainterFor(const QRect& bounds);  // null when nothing drawn there can show
