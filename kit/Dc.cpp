@@ -1,145 +1,18 @@
 #include "kit/Dc.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFontMetrics>
 #include <QGlyphRun>
 #include <QHash>
 #include <QTextLayout>
 #include <algorithm>
-#include <cmath>
-#include <map>
-#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "kit/Impl.h"
-#include "kit/NearestFit.h"
 
 using namespace kit_detail;
 
 namespace kit_detail {
-
-// ---- fonts -----------------------------------------------------------------------
-
-static QString MapFace(const char* face) {
-    const QString f = QString::fromLatin1(face ? face : "").trimmed().toLower();
-    if (f.startsWith(QLatin1String("times new roman"))) return QStringLiteral("Liberation Serif");
-    if (f.startsWith(QLatin1String("courier"))) return QStringLiteral("Liberation Mono");
-    // "Arial Cyr", "MS Sans Serif", "San Serif Cyr", none, and anything else.
-    return QStringLiteral("Liberation Sans");
-}
-
-// The faces hold every character of the program's code page, so no text needs glyphs
-// from other fonts; without merging, a font is one face and costs one lookup.
-static QFont::StyleStrategy FontStrategy() { return QFont::StyleStrategy(QFont::PreferMatch | QFont::NoFontMerging); }
-
-static int CellHeight(const QFont& f) {
-    const QFontMetrics m(f);
-    return m.ascent() + m.descent();
-}
-
-static int AverageWidth(const QFont& f) { return QFontMetrics(f).averageCharWidth(); }
-
-// Resolving a request measures the face several times, so each distinct request is
-// resolved once for the life of the program, as the old font mapper did.
-struct FontKey {
-    int height, width, weight;
-    bool italic, underline, strikeOut;
-    QString face;
-    bool operator<(const FontKey& o) const {
-        return std::tie(height, width, weight, italic, underline, strikeOut, face) <
-               std::tie(o.height, o.width, o.weight, o.italic, o.underline, o.strikeOut, o.face);
-    }
-};
-
-// Cell height per pixel of size of the mapped faces (ascent plus descent of about
-// 1.12 em): the first guess of the pixel size for a cell height, which the search
-// around it corrects. A constant, so a request always resolves to the same size.
-constexpr double kCellPerPixel = 1.12;
-
-static void ResolveFont(FontData& d, int height, int width, int w, bool italic, bool underline, bool strikeOut,
-                        const QString& face) {
-    QFont f(face);
-    f.setStyleHint(QFont::AnyStyle, FontStrategy());
-    f.setKerning(false);  // the old text output did not kern
-    f.setWeight(QFont::Weight(w));
-    f.setItalic(italic);
-    f.setUnderline(underline);
-    f.setStrikeOut(strikeOut);
-
-    // Pixel size: the old semantics ask for the cell (positive) or the em (negative).
-    // The guess is nearly always exact or one off, and the size it picks is the one
-    // drawn with, so checking it costs nothing extra.
-    const int wantedCell = height > 0 ? height : (height == 0 ? 16 : 0);
-    int px = -height;
-    if (wantedCell > 0) {
-        const int guess = std::max(1, int(std::lround(wantedCell / kCellPerPixel)));
-        px = NearestFit(guess, wantedCell, 1, 4, [&](int p) {
-            QFont t = f;
-            t.setPixelSize(p);
-            return CellHeight(t);
-        });
-    }
-    f.setPixelSize(std::max(1, px));
-
-    // Width: the average character width, reached by stretching the face; the width
-    // grows in proportion to the stretch, so the first guess is nearly always the fit.
-    if (width > 0) {
-        const int natural = std::max(1, AverageWidth(f));
-        const int guess = int(std::lround(100.0 * width / natural));
-        if (guess != 100) {
-            const int best = NearestFit(guess, width, 1, 4, [&](int s) {
-                QFont t = f;
-                t.setStretch(std::clamp(s, 1, 4000));
-                return AverageWidth(t);
-            });
-            if (best != 100) f.setStretch(std::clamp(best, 1, 4000));
-        }
-    }
-
-    const QFontMetrics m(f);
-    d.font = f;
-    d.ascent = m.ascent();
-    d.descent = m.descent();
-    d.avgWidth = m.averageCharWidth();
-    d.maxWidth = m.maxWidth();
-    d.weight = w;
-}
-
-void MakeFont(FontData& d, int height, int width, int weight, bool italic, bool underline,
-              bool strikeOut, const char* face) {
-    const int w = weight <= 0 ? 400 : std::clamp(weight, 1, 1000);
-    static auto& cache = *new std::map<FontKey, FontData>;
-    const FontKey key{height, width, w, italic, underline, strikeOut, MapFace(face)};
-    auto it = cache.find(key);
-    if (it == cache.end()) {
-        static int nextId = 0;
-        FontData resolved;
-        ResolveFont(resolved, height, width, w, italic, underline, strikeOut, key.face);
-        resolved.id = ++nextId;
-        it = cache.emplace(key, std::move(resolved)).first;
-    }
-    d = it->second;
-}
-
-const CFont* DefaultFont() {
-    // The old System font: cell 16, average width 7, bold.
-    static CFont* font = [] {
-        auto* f = new CFont;
-        f->CreateFont(16, 7, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, nullptr);
-        return f;
-    }();
-    return font;
-}
-
-QFont ControlFont() {
-    // 8-point text at 96 dpi.
-    QFont f(QStringLiteral("Liberation Sans"));
-    f.setStyleStrategy(FontStrategy());
-    f.setPixelSize(11);
-    return f;
-}
 
 // ---- DC state -------------------------------------------------------------------------
 
@@ -168,6 +41,17 @@ void DcData::ApplyFont(QPainter* p, const QFont& font) {
     appliedFont = font;
     fontApplied = true;
 }
+
+// One pixel of margin: on a fractionally scaled screen an edge that falls inside a
+// device pixel reaches the pixel that the region's edge shares with it.
+bool DcData::Visible(const QRect& bounds) const {
+    if (!clipped) return true;
+    const QRect b = bounds.normalized().adjusted(-1, -1, 1, 1);
+    if (!b.intersects(updateBounds)) return false;
+    return updateIsRect || update.intersects(b);
+}
+
+QPainter* DcData::PainterFor(const QRect& bounds) { return Visible(bounds) ? Painter() : nullptr; }
 
 static const FontData& CurrentFont(const DcData& d) {
     if (d.font && d.font->Data()) return *d.font->Data();
@@ -199,155 +83,6 @@ static void Shrink(CRect& r, UINT sides) {
 }
 
 }  // namespace kit_detail
-
-// ---- CFont ---------------------------------------------------------------------------
-
-CFont::CFont() = default;
-CFont::~CFont() = default;
-
-BOOL CFont::CreateFont(int nHeight, int nWidth, int, int, int nWeight, BYTE bItalic, BYTE bUnderline,
-                       BYTE cStrikeOut, BYTE, BYTE, BYTE, BYTE, BYTE, const char* lpszFacename) {
-    m_pData = std::make_unique<FontData>();
-    MakeFont(*m_pData, nHeight, nWidth, nWeight, bItalic != 0, bUnderline != 0, cStrikeOut != 0, lpszFacename);
-    return TRUE;
-}
-
-BOOL CFont::CreatePointFont(int nPointSize, const char* lpszFaceName) {
-    // Tenths of a point at 96 dpi → em height in pixels.
-    const int em = std::max(1, (nPointSize * 96 + 360) / 720);
-    return CreateFont(-em, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, lpszFaceName);
-}
-
-BOOL CFont::DeleteObject() {
-    const bool had = m_pData != nullptr;
-    m_pData.reset();
-    return had;
-}
-
-const void* CFont::GetSafeHandle() const { return m_pData.get(); }
-
-// ---- CBitmap ---------------------------------------------------------------------------
-
-// The strings of an XPM text, in order; empty if it is not one. Comments are skipped,
-// and escapes are kept as written, as the XPM reader expects them.
-static std::vector<QByteArray> XpmStrings(const QByteArray& text) {
-    std::vector<QByteArray> out;
-    if (!text.startsWith("/* XPM */")) return out;
-    const char* p = text.constData();
-    const char* end = p + text.size();
-    while (p < end) {
-        if (*p == '/' && p + 1 < end && p[1] == '*') {
-            const char* close = std::search(p + 2, end, "*/", "*/" + 2);
-            p = close == end ? end : close + 2;
-        } else if (*p == '"') {
-            const char* q = ++p;
-            while (q < end && *q != '"') q += (*q == '\\' && q + 1 < end) ? 2 : 1;
-            out.emplace_back(p, int(q - p));
-            p = q + 1;
-        } else {
-            ++p;
-        }
-    }
-    return out;
-}
-
-// The program's pictures are XPM text, read here straight into an image: the general
-// image reader would first load and ask every image-format plugin. Anything else is
-// read by its contents.
-QImage kit_detail::LoadResourceImage(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return QImage();
-    const QByteArray text = file.readAll();
-    const std::vector<QByteArray> strings = XpmStrings(text);
-    if (!strings.empty()) {
-        std::vector<const char*> lines;
-        lines.reserve(strings.size());
-        for (const QByteArray& s : strings) lines.push_back(s.constData());
-        QImage img(lines.data());
-        if (!img.isNull()) return img;
-    }
-    return QImage::fromData(text);
-}
-
-CBitmap::CBitmap() = default;
-CBitmap::~CBitmap() = default;
-
-// A resource bitmap, decoded once for the whole run: windows load theirs again in
-// every paint. Images share their pixels until one is drawn on, so no copy changes.
-QImage kit_detail::ResourceBitmap(UINT nIDResource) {
-    static auto& cache = *new std::map<UINT, QImage>;
-    auto it = cache.find(nIDResource);
-    if (it == cache.end()) {
-        const QImage img = LoadResourceImage(QStringLiteral(":/bitmap/%1").arg(nIDResource));
-        it = cache.emplace(nIDResource, img.isNull() ? img : img.convertToFormat(QImage::Format_RGB32)).first;
-    }
-    return it->second;
-}
-
-BOOL CBitmap::LoadBitmap(UINT nIDResource) {
-    QImage img = ResourceBitmap(nIDResource);
-    if (img.isNull()) return FALSE;
-    m_pData = std::make_unique<BitmapData>();
-    m_pData->image = std::move(img);
-    return TRUE;
-}
-
-BOOL CBitmap::CreateCompatibleBitmap(CDC*, int nWidth, int nHeight) {
-    if (nWidth <= 0 || nHeight <= 0) return FALSE;
-    m_pData = std::make_unique<BitmapData>();
-    m_pData->image = QImage(nWidth, nHeight, QImage::Format_RGB32);
-    m_pData->image.fill(Qt::black);
-    return TRUE;
-}
-
-BOOL CBitmap::DeleteObject() {
-    const bool had = m_pData != nullptr;
-    m_pData.reset();
-    return had;
-}
-
-const void* CBitmap::GetSafeHandle() const { return m_pData.get(); }
-
-int CBitmap::GetBitmap(BITMAP* pBitmap) const {
-    if (!m_pData || !pBitmap) return 0;
-    pBitmap->bmWidth = m_pData->image.width();
-    pBitmap->bmHeight = m_pData->image.height();
-    pBitmap->bmWidthBytes = int(m_pData->image.bytesPerLine());
-    pBitmap->bmBitsPixel = 32;
-    return int(sizeof(BITMAP));
-}
-
-CSize CBitmap::GetSize() const {
-    if (!m_pData) return CSize{};
-    return CSize{m_pData->image.width(), m_pData->image.height()};
-}
-
-// ---- icons ---------------------------------------------------------------------------
-
-HICON LoadAppIcon(UINT nIDResource) {
-    // Kept for the whole run and never destroyed, so no pixmap outlives the application.
-    static auto& cache = *new std::map<UINT, std::unique_ptr<CIcon>>;
-    auto it = cache.find(nIDResource);
-    if (it != cache.end()) return it->second.get();
-    const QString prefix = QStringLiteral("%1-").arg(nIDResource);
-    const QStringList names = QDir(QStringLiteral(":/icon")).entryList({prefix + QLatin1Char('*')}, QDir::Files);
-    if (names.isEmpty()) return nullptr;
-    auto icon = std::make_unique<CIcon>();
-    for (const QString& name : names) {
-        const QImage img = LoadResourceImage(QStringLiteral(":/icon/") + name);
-        if (img.isNull()) continue;
-        icon->icon.addPixmap(QPixmap::fromImage(img));
-        const QString size = name.mid(prefix.size());
-        if (size == QLatin1String("32")) icon->big = img;
-        if (size == QLatin1String("16")) icon->small = img;
-    }
-    if (icon->icon.isNull()) return nullptr;
-    if (icon->big.isNull()) icon->big = icon->icon.pixmap(32, 32).toImage();
-    if (icon->small.isNull()) icon->small = icon->icon.pixmap(16, 16).toImage();
-    HICON h = icon.get();
-    cache.emplace(nIDResource, std::move(icon));
-    return h;
-}
 
 // ---- CDC -------------------------------------------------------------------------------
 
@@ -384,7 +119,7 @@ void CDC::FillSolidRect(const CRect& rect, COLORREF clr) {
 
 void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF clr) {
     m_pData->bkColor = clr;
-    Fill(m_pData->Painter(), x, y, cx, cy, clr);
+    Fill(m_pData->PainterFor(QRect(x, y, cx, cy)), x, y, cx, cy, clr);
 }
 
 void CDC::Draw3dRect(const CRect& rect, COLORREF clrTopLeft, COLORREF clrBottomRight) {
@@ -401,7 +136,7 @@ void CDC::Draw3dRect(int x, int y, int cx, int cy, COLORREF clrTopLeft, COLORREF
 
 BOOL CDC::DrawEdge(CRect* lpRect, UINT nEdge, UINT nFlags) {
     if (!lpRect) return FALSE;
-    QPainter* p = m_pData->Painter();
+    QPainter* p = m_pData->PainterFor(ToQRect(*lpRect));
     const COLORREF light = GetSysColor(COLOR_3DLIGHT), dark = GetSysColor(COLOR_3DDKSHADOW);
     const COLORREF hilight = GetSysColor(COLOR_BTNHIGHLIGHT), shadow = GetSysColor(COLOR_BTNSHADOW);
     const UINT sides = nFlags & BF_RECT;
@@ -520,6 +255,8 @@ int CDC::DrawText(const CString& str, CRect* lpRect, UINT nFormat) {
     }
     QPainter* p = m_pData->Painter();
     if (!p) return total;
+    // Clipped to its rectangle, the text cannot show outside it.
+    if (!(nFormat & DT_NOCLIP) && !m_pData->Visible(ToQRect(*lpRect))) return total;
 
     int y = lpRect->top;
     if (nFormat & DT_SINGLELINE) {
@@ -536,6 +273,11 @@ int CDC::DrawText(const CString& str, CRect* lpRect, UINT nFormat) {
         int x = lpRect->left;
         if (nFormat & DT_CENTER) x = lpRect->left + (lpRect->Width() - w) / 2;
         else if (nFormat & DT_RIGHT) x = lpRect->right - w;
+        // A glyph's ink may stand out of its cell; a line's height around it is ample.
+        if (!m_pData->Visible(QRect(x, y, w, lineHeight).adjusted(-lineHeight, -lineHeight, lineHeight, lineHeight))) {
+            y += lineHeight;
+            continue;
+        }
         if (m_pData->bkMode == OPAQUE) p->fillRect(QRect(x, y, w, lineHeight), ToColor(m_pData->bkColor));
         DrawShaped(p, shaped, x, y, fd.ascent);
         y += lineHeight;
@@ -549,6 +291,8 @@ BOOL CDC::TextOut(int x, int y, const CString& str) {
     if (!p) return FALSE;
     const FontData& fd = CurrentFont(*m_pData);
     const ShapedLine& shaped = Shaped(fd, ToQ(str));
+    const int cell = fd.ascent + fd.descent;
+    if (!m_pData->Visible(QRect(x, y, shaped.width, cell).adjusted(-cell, -cell, cell, cell))) return TRUE;
     if (m_pData->bkMode == OPAQUE)
         p->fillRect(QRect(x, y, shaped.width, fd.ascent + fd.descent), ToColor(m_pData->bkColor));
     m_pData->ApplyFont(p, fd.font);
@@ -618,6 +362,7 @@ BOOL CDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, i
     QRect source = QRect(xSrc, ySrc, nWidth, nHeight).intersected(img.rect());
     if (source.isEmpty()) return TRUE;
     const QPoint target(x + source.left() - xSrc, y + source.top() - ySrc);
+    if (!m_pData->Visible(QRect(target, source.size()))) return TRUE;
     const auto mode = p->compositionMode();
     p->setCompositionMode(QPainter::CompositionMode_Source);
     p->drawImage(target, img, source);
@@ -628,6 +373,7 @@ BOOL CDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, i
 BOOL CDC::DrawIcon(int x, int y, HICON hIcon) {
     QPainter* p = m_pData->Painter();
     if (!p || !hIcon) return FALSE;
+    if (!m_pData->Visible(QRect(QPoint(x, y), hIcon->big.size()))) return TRUE;
     p->drawImage(QPoint(x, y), hIcon->big);
     return TRUE;
 }
@@ -639,6 +385,7 @@ BOOL CDC::LineTo(int x, int y) {
     const CPoint from = m_pData->pos;
     m_pData->pos = CPoint{x, y};
     if (!p) return FALSE;
+    if (!m_pData->Visible(QRect(QPoint(from.x, from.y), QPoint(x, y)))) return TRUE;
     const COLORREF c = m_pData->textColor;
     if (from.y == y) {
         if (x > from.x) Fill(p, from.x, y, x - from.x, 1, c);
@@ -661,6 +408,13 @@ CPaintDC::CPaintDC(CWnd* pWnd) : m_pWnd(pWnd) {
     if (pWnd) {
         m_pData->painter = pWnd->Impl()->activePainter;
         m_pData->valid = m_pData->painter != nullptr;
+        const QRegion& update = pWnd->Impl()->activeRegion;
+        m_pData->update = update;
+        m_pData->updateBounds = update.boundingRect();
+        m_pData->updateIsRect = update.rectCount() == 1;
+        QWidget* w = pWnd->GetSafeHwnd();
+        const bool whole = w && m_pData->updateIsRect && m_pData->updateBounds.contains(w->rect());
+        m_pData->clipped = m_pData->valid && !whole;
     }
 }
 

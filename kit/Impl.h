@@ -99,8 +99,7 @@ struct WndImpl {
     QRegion pending;
     bool pendingErase = false;
     QPainter* activePainter = nullptr;
-    bool testPaint = false;
-    bool testErase = true;
+    QRegion activeRegion;           // what the running paint covers
 
     // timers
     std::map<uintptr_t, std::unique_ptr<QTimer>> timers;
@@ -184,6 +183,15 @@ struct DcData {
     COLORREF bkColor = RGB(255, 255, 255);
     int bkMode = OPAQUE;
     CPoint pos;
+    // A window's paint: Qt clips it to the update region, so a call drawing wholly
+    // outside it is skipped, as the old platform's clipping did cheaply.
+    // A paint of the whole window checks nothing.
+    QRegion update;
+    QRect updateBounds;
+    bool updateIsRect = false;
+    bool clipped = false;
+    bool Visible(const QRect& bounds) const;
+    QPainter* PainterFor(const QRect& bounds);  // null when nothing drawn there can show
     // The font last handed to the painter: setting a font makes Qt resolve it
     // again, so it is set only when the selection has changed.
     QFont appliedFont;
@@ -216,17 +224,5 @@ void RefreshSysButtonIcon(CWnd* wnd);
 void CreateControls(CDialog* dlg, const CDialogTemplate& tmpl);
 CDialog* InnermostModal();
 std::vector<CDialog*>& ModalStack();
-void RunPendingModalHook(CDialog* dlg);
-// Runs body inside the next DoModal of target (any dialog if null), once it is shown.
-void AddModalHook(CDialog* target, std::function<void(CDialog&)> body);
-void DropModalHooks();
-
-// Message-box hook (tests)
-struct MessageBoxHook {
-    virtual ~MessageBoxHook() = default;
-    virtual int Show(CWnd* owner, const QString& text, const QString& caption, UINT type) = 0;
-};
-void SetMessageBoxHook(MessageBoxHook* hook);
-MessageBoxHook* GetMessageBoxHook();
 
 }  // namespace kit_detail

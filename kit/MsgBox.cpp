@@ -6,17 +6,10 @@
 #include <QPushButton>
 
 #include "kit/App.h"
+#include "kit/Hooks.h"
 #include "kit/Impl.h"
 
 using namespace kit_detail;
-
-namespace kit_detail {
-
-static MessageBoxHook* g_hook = nullptr;
-void SetMessageBoxHook(MessageBoxHook* hook) { g_hook = hook; }
-MessageBoxHook* GetMessageBoxHook() { return g_hook; }
-
-}  // namespace kit_detail
 
 static QString AppName() {
     if (CWinApp* app = AfxGetApp(); app && app->m_pszAppName) return Utf8ToQ(app->m_pszAppName);
@@ -33,7 +26,7 @@ int KitMessageBox(CWnd* pOwner, const CString& text, const CString& caption, UIN
 
     const QString qtext = ToQ(text);
     const QString qcaption = caption.IsEmpty() ? AppName() : ToQ(caption);
-    if (MessageBoxHook* hook = GetMessageBoxHook()) return hook->Show(owner, qtext, qcaption, nType);
+    if (int answer = 0; g_kitHooks && g_kitHooks->MessageBox(owner, qtext, qcaption, nType, answer)) return answer;
 
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     switch (nType & MB_ICONMASK) {

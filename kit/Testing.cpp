@@ -7,8 +7,12 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
+#include <algorithm>
 #include <memory>
+#include <utility>
+#include <vector>
 
+#include "kit/Hooks.h"
 #include "kit/Impl.h"
 #include "kit/KeyMap.h"
 
@@ -20,17 +24,75 @@ namespace {
 
 QWidget* Client(CWnd& wnd) { return wnd.GetSafeHwnd(); }
 
+static std::vector<std::pair<CDialog*, std::function<void(CDialog&)>>>& PendingModalHooks() {
+    static std::vector<std::pair<CDialog*, std::function<void(CDialog&)>>> hooks;
+    return hooks;
+}
+
+void AddModalHook(CDialog* target, std::function<void(CDialog&)> body) {
+    PendingModalHooks().emplace_back(target, std::move(body));
+}
+
+void DropModalHooks() { PendingModalHooks().clear(); }
+
+void RunPendingModalHook(CDialog* dlg) {
+    auto& hooks = PendingModalHooks();
+    for (auto it = hooks.begin(); it != hooks.end(); ++it) {
+        if (it->first && it->first != dlg) continue;
+        auto body = std::move(it->second);
+        hooks.erase(it);
+        QPointer<QWidget> frame = dlg->Impl()->frame.data();
+        QTimer::singleShot(0, frame, [dlg, body = std::move(body)] {
+            Guarded([&] {
+                body(*dlg);
+                return LRESULT(0);
+            });
+        });
+        return;
+    }
+}
+
+// What the kit asks of the tests: the erase of a paint they run, the body
+// scheduled for a modal loop, and the answer of a recorded message box.
+struct Hooks : KitHooks {
+    CWnd* painting = nullptr;  // the window a Render paints, which keeps its pending region
+    bool erase = true;
+    std::vector<MessageBoxRecorder*> recorders;  // the last one made takes the boxes
+    bool PaintErase(CWnd* wnd, bool& e) override {
+        if (!painting || wnd != painting) return false;
+        e = erase;
+        return true;
+    }
+    void ModalShown(CDialog* dlg) override { RunPendingModalHook(dlg); }
+    bool MessageBox(CWnd* wnd, const QString& text, const QString& caption, UINT type, int& answer) override {
+        if (recorders.empty()) return false;
+        MessageBoxRecorder* owner = recorders.back();
+        MessageBoxCall call{text, caption, type, wnd};
+        owner->calls.push_back(call);
+        if (owner->onShow) owner->onShow(call);
+        answer = owner->answer;
+        return true;
+    }
+};
+
+Hooks& Installed() {
+    static Hooks* hooks = new Hooks;  // lives as long as the kit may call it
+    g_kitHooks = hooks;
+    return *hooks;
+}
+
 void Render(CWnd& wnd, QImage& image, const QRegion& region, bool erase, bool children) {
     QWidget* w = Client(wnd);
     if (!w) return;
-    WndImpl* impl = wnd.Impl();
-    impl->testPaint = true;
-    impl->testErase = erase;
+    Hooks& hooks = Installed();
+    CWnd* const previous = std::exchange(hooks.painting, &wnd);
+    const bool previousErase = std::exchange(hooks.erase, erase);
     QWidget::RenderFlags flags;
     if (children) flags |= QWidget::DrawChildren;
     const QPoint offset = region.isEmpty() ? QPoint() : region.boundingRect().topLeft();
     w->render(&image, offset, region, flags);
-    impl->testPaint = false;
+    hooks.painting = previous;
+    hooks.erase = previousErase;
 }
 
 Qt::MouseButton QtButton(Button b) {
@@ -77,17 +139,6 @@ void SendKey(CWnd& wnd, bool press, int key, Qt::KeyboardModifiers mods, const Q
         qt_handleKeyEvent(window, press ? QEvent::KeyPress : QEvent::KeyRelease, key, mods, text, autoRepeat);
 }
 
-struct Recorder : MessageBoxHook {
-    MessageBoxRecorder* owner = nullptr;
-    MessageBoxHook* previous = nullptr;
-    int Show(CWnd* wnd, const QString& text, const QString& caption, UINT type) override {
-        MessageBoxCall call{text, caption, type, wnd};
-        owner->calls.push_back(call);
-        if (owner->onShow) owner->onShow(call);
-        return owner->answer;
-    }
-};
-
 }  // namespace
 
 QImage RenderClient(CWnd& wnd, bool withControls) {
@@ -132,11 +183,15 @@ QRegion RenderUpdate(CWnd& wnd, QImage& image) {
 CDialog* ActiveModalDialog() { return InnermostModal(); }
 
 int RunModal(CDialog& dlg, std::function<void(CDialog&)> body) {
+    Installed();
     AddModalHook(&dlg, std::move(body));
     return dlg.DoModal();
 }
 
-void OnNextModal(std::function<void(CDialog&)> body) { AddModalHook(nullptr, std::move(body)); }
+void OnNextModal(std::function<void(CDialog&)> body) {
+    Installed();
+    AddModalHook(nullptr, std::move(body));
+}
 
 void ForgetNextModal() { DropModalHooks(); }
 
@@ -287,20 +342,12 @@ CWnd* FocusIn(CWnd& wnd) {
     return f ? LookupHandle(f) : nullptr;
 }
 
-MessageBoxRecorder::MessageBoxRecorder(int a) : answer(a) {
-    auto* r = new Recorder;
-    r->owner = this;
-    r->previous = GetMessageBoxHook();
-    SetMessageBoxHook(r);
-}
+MessageBoxRecorder::MessageBoxRecorder(int a) : answer(a) { Installed().recorders.push_back(this); }
 
 MessageBoxRecorder::~MessageBoxRecorder() {
-    // Hooks nest: put back the one that was there before.
-    auto* r = static_cast<Recorder*>(GetMessageBoxHook());
-    if (r && r->owner == this) {
-        SetMessageBoxHook(r->previous);
-        delete r;
-    }
+    // Recorders nest: the one made before takes the boxes again.
+    auto& recorders = Installed().recorders;
+    recorders.erase(std::remove(recorders.begin(), recorders.end(), this), recorders.end());
 }
 
 }  // namespace kit::testing

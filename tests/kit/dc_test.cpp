@@ -33,6 +33,7 @@ private slots:
     void fontCellAndWidthAsAsked();
     void defaultFontIsOldSystemFont();
     void bitBltCopiesBitmap();
+    void paintOfARegionChangesItAlone();
 };
 
 void DcTest::drawEdge_data() {
@@ -234,6 +235,66 @@ void DcTest::bitBltCopiesBitmap() {
     QCOMPARE(Px(img, 50, 20), Q(qRgb(255, 255, 255)));
     QCOMPARE(Px(img, 51, 20), Q(qRgb(255, 0, 0)));
     QCOMPARE(Px(img, 50, 21), Rgb(kFace));
+}
+
+// Every kind of drawing call, painted into one small region at a time: each
+// region comes out as in a whole paint, and nothing outside it changes. The
+// regions tile the window, so each call's bounds are cut every way: italic
+// overhang, text standing out of its rectangle, edges, lines and copies.
+void DcTest::paintOfARegionChangesItAlone() {
+    CPaintProbe dlg;
+    dlg.paint = [](CDC& dc) {
+        dc.FillSolidRect(3, 3, 40, 12, RGB(200, 30, 30));
+        dc.Draw3dRect(50, 4, 30, 20, RGB(10, 200, 10), RGB(10, 10, 200));
+        CRect edge(90, 4, 140, 30);
+        dc.DrawEdge(&edge, EDGE_SUNKEN, BF_RECT | BF_MIDDLE);
+        CFont big;
+        big.CreateFont(24, 0, 0, 0, FW_BOLD, TRUE, TRUE, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Times New Roman Cyr");
+        CFont* old = dc.SelectObject(&big);
+        dc.SetBkMode(TRANSPARENT);
+        dc.TextOut(13, 26, CString::FromUtf8("fЖук jf"));
+        CRect narrow(60, 40, 70, 54);  // far narrower than its text
+        dc.DrawText(CString("WWWWWW"), &narrow, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP);
+        dc.SelectObject(old);
+        dc.SetBkMode(OPAQUE);
+        dc.SetBkColor(RGB(255, 255, 0));
+        CRect lines(4, 56, 60, 90);
+        dc.DrawText(CString("ab\ncd\nefgh"), &lines, DT_LEFT);
+        dc.SetTextColor(RGB(0, 0, 255));
+        dc.MoveTo(80, 60);
+        dc.LineTo(140, 60);
+        dc.LineTo(140, 90);
+        dc.LineTo(80, 70);
+        CBitmap bmp;
+        bmp.LoadBitmap(990);
+        CDC mem;
+        mem.CreateCompatibleDC(&dc);
+        CBitmap* previous = mem.SelectObject(&bmp);
+        dc.BitBlt(100, 80, 3, 2, &mem, 0, 0, SRCCOPY);
+        mem.SelectObject(previous);
+    };
+    QVERIFY(dlg.Create());
+    const QImage whole = kit::testing::RenderClient(dlg, false);
+    const QRgb mark = qRgb(1, 2, 3);
+    std::vector<QRegion> regions;
+    const int step = 6;
+    for (int y = 0; y < whole.height(); y += step)
+        for (int x = 0; x < whole.width(); x += step) regions.emplace_back(x, y, step, step);
+    regions.push_back(QRegion(10, 30, 3, 3) + QRegion(100, 45, 2, 2));  // two pieces at once
+    for (const QRegion& region : regions) {
+        QImage img(whole.size(), QImage::Format_RGB32);
+        img.fill(mark);
+        kit::testing::RenderRegion(dlg, img, region);
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const QRgb want = region.contains(QPoint(x, y)) ? Px(whole, x, y) : Q(mark);
+                if (Px(img, x, y) != want)
+                    QFAIL(qPrintable(QString("region at (%1, %2): pixel (%3, %4) is %5, expected %6")
+                                         .arg(region.boundingRect().x()).arg(region.boundingRect().y())
+                                         .arg(x).arg(y).arg(Px(img, x, y), 6, 16, QChar('0')).arg(want, 6, 16, QChar('0'))));
+            }
+    }
+    dlg.DestroyWindow();
 }
 
 QTEST_MAIN(DcTest)

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: MIT
+// Cost of one clock tick in play at 4 x 4: the one-second timer invalidates the
+// clock text and the window paints just that region, offscreen into an image.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <filesystem>
+
+#include "kit/App.h"
+#include "kit/Testing.h"
+#include "res/Templates.h"
+#include "ui/main/GameDlg.h"
+
+static void BM_ClockTick4x4(benchmark::State& state) {
+    CGameDlg dlg;
+    AfxGetApp()->m_pMainWnd = &dlg;
+    dlg.Create();
+    QImage img = kit::testing::RenderClient(dlg, false);
+    dlg.OnNewGame();
+    kit::testing::RenderUpdate(dlg, img);
+    // Four digits, as most of a game shows; kept there so the text keeps its width.
+    dlg.m_nGameSeconds = 1000;
+    for (auto _ : state) {
+        if (dlg.m_nGameSeconds >= 9990) dlg.m_nGameSeconds = 1000;
+        kit::testing::FireTimer(dlg, 1);
+        const QRegion painted = kit::testing::RenderUpdate(dlg, img);
+        benchmark::DoNotOptimize(painted.rectCount());
+    }
+    state.counters["size"] = double(dlg.m_nSize);
+    dlg.DestroyWindow();
+    AfxGetApp()->m_pMainWnd = nullptr;
+}
+BENCHMARK(BM_ClockTick4x4)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    CWinApp winApp;
+    QTemporaryDir dir;
+    std::filesystem::current_path(dir.path().toStdString());
+    RegisterResources();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// Private to the kit: the dialog manager's keys and the control lookups that the
+// controls, the data exchange and the dialog's lifecycle share with them.
+#include <QChar>
+#include <memory>
+#include <vector>
+
+#include "kit/Dialog.h"
+
+class QKeyEvent;
+class QObject;
+class QWidget;
+
+namespace kit_detail {
+
+struct WndImpl;
+
+bool IsPushButton(CtlKind k);
+// Controls of the dialog in template order.
+const std::vector<std::unique_ptr<CWnd>>& Controls(CDialog* dlg);
+int IndexOf(CDialog* dlg, int id);
+std::vector<CButton*> RadioGroupFrom(CDialog* dlg, int start);
+std::vector<CButton*> RadioGroupOf(CDialog* dlg, int index);
+bool CanTakeFocus(WndImpl* c);
+void SendClick(CDialog* dlg, int id);
+void ClickRadio(CDialog* dlg, CWnd* ctl);
+bool RunMnemonic(CDialog* dlg, QChar c);
+void RunEnter(CDialog* dlg);
+QChar KeyChar(QKeyEvent* k);
+
+// The key filter of a dialog's frame and controls, and the one a frame has.
+QObject* NewDialogKeyFilter(CDialog* dlg, QObject* parent);
+QObject* DialogKeyFilterOf(QWidget* frame);
+
+}  // namespace kit_detail

@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// Private to the kit: where the window tests' library steps into painting,
+// modal loops and message boxes. The program installs none, so these paths only
+// see a null pointer.
+#include <QString>
+
+#include "kit/Types.h"
+
+class CDialog;
+class CWnd;
+
+namespace kit_detail {
+
+struct KitHooks {
+    virtual ~KitHooks() = default;
+    // True if the hooks run this paint of wnd themselves; whether it erases is then theirs.
+    virtual bool PaintErase(CWnd* wnd, bool& erase) = 0;
+    // A modal dialog is shown and its loop is about to start.
+    virtual void ModalShown(CDialog* dlg) = 0;
+    // True if the hooks answer this box in its place, with `answer`.
+    virtual bool MessageBox(CWnd* owner, const QString& text, const QString& caption, UINT type, int& answer) = 0;
+};
+
+inline KitHooks* g_kitHooks = nullptr;
+
+}  // namespace kit_detail
