@@ -1,5 +1,7 @@
 #include "core/Session.h"
 
+#include <cstdint>
+
 uint32_t TrainingThreshold(uint32_t n) {
     static constexpr uint32_t kThreshold[8] = {50, 100, 400, 900, 1500, 3500, 5000, 7000};
     return n >= 3 && n <= 10 ? kThreshold[n - 3] : 0;
@@ -72,7 +74,9 @@ bool CGameSession::ApplyParameters(uint32_t steps, uint32_t size) {
 }
 
 void CGameSession::OnTimer(uintptr_t) {
-    ++m_nGameSeconds;
+    // A resumed game may start at any stored count; the counters stop at their top
+    // instead of wrapping round to negative.
+    if (m_nGameSeconds < INT32_MAX) ++m_nGameSeconds;
     m_strClock.Format("%d", m_nGameSeconds);
     m_host.Repaint(OutgrowsClockText(m_nGameSeconds) ? Region::ClockBox : Region::ClockText);
 }
@@ -81,7 +85,7 @@ void CGameSession::PlayTile(int32_t col, int32_t row) {
     const int32_t n = static_cast<int32_t>(m_nSize);
     const int32_t t = m_field.Cell(col, row).m_nTile;
     if (t != n * n) {
-        ++m_nGameMoves;
+        if (m_nGameMoves < INT32_MAX) ++m_nGameMoves;
         m_nLastTile = t;
     }
     const int32_t oldCol = m_field.m_nBlankCol, oldRow = m_field.m_nBlankRow;

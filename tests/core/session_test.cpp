@@ -113,6 +113,18 @@ TEST_F(Session, MoveCountsOnPressAndTheWinOnRelease) {
     EXPECT_FALSE(s.CheckSolved());  // once only
 }
 
+TEST_F(Session, CountersStopAtTheirTopInsteadOfWrapping) {
+    OneMoveFromSolved();
+    s.m_nGameSeconds = INT32_MAX - 1;
+    s.m_nGameMoves = INT32_MAX;
+    s.OnTimer(1);
+    s.OnTimer(1);
+    EXPECT_EQ(s.m_nGameSeconds, INT32_MAX);
+    EXPECT_EQ(s.m_strClock, CString("2147483647"));
+    s.PlayTile(int(s.m_nSize) - 1, int(s.m_nSize) - 1);
+    EXPECT_EQ(s.m_nGameMoves, INT32_MAX);
+}
+
 TEST_F(Session, PressOnTheBlankCountsNoMove) {
     OneMoveFromSolved();
     s.PlayTile(int(s.m_nSize) - 2, int(s.m_nSize) - 1);
