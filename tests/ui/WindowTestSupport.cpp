@@ -7,12 +7,10 @@
 #include "res/Templates.h"
 #include "ui/main/GameDlg.h"
 
-namespace {
 CWinApp& TestApp() {
     static CWinApp app;
     return app;
 }
-}  // namespace
 
 std::unique_ptr<CGameDlg> OpenMainWindow() {
     RegisterResources();

@@ -11,7 +11,10 @@
 #include "tests/support/ScopedWorkDir.h"
 
 class CGameDlg;
+class CWinApp;
 
+// The application object of the window tests, made on first use.
+CWinApp& TestApp();
 
 // The main window created modeless in the current directory, as the program starts it.
 std::unique_ptr<CGameDlg> OpenMainWindow();

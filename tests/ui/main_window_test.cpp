@@ -288,7 +288,7 @@ private slots:
         QFETCH(bool, saves);
         RegisterResources();
         CGameDlg dlg;
-        AfxGetApp()->m_pMainWnd = &dlg;
+        TestApp().m_pMainWnd = &dlg;
         const int result = kit::testing::RunModal(dlg, [&](CDialog&) {
             dlg.OnNewGame();  // a game in play is neither parked nor recorded
             dlg.m_listResults.m_resTotal[0].m_aName[0] = CString("Changed");
