@@ -53,6 +53,7 @@ protected:
     void OnClose();
 
 private:
+    void PlayArrow(UINT nChar);
     void PaintSlots(CDC& dc, int H);
     void PaintBannerAndCaptions(CDC& dc, int W, int H, int u);
     void PaintCommandFrames(CDC& dc, int H, int u);
