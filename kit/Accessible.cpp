@@ -83,7 +83,7 @@ public:
             s.invisible = true;
             return s;
         }
-        if (n->role == CAccessNode::Role::ListItem || n->role == CAccessNode::Role::Cell) s.selectable = true;
+        if (n->role == CAccessNode::Role::ListItem) s.selectable = true;
         s.selected = n->selected;
         if (n->role == CAccessNode::Role::Label) s.readOnly = true;
         return s;
