@@ -81,7 +81,9 @@ UINT VirtualKeyFromX11Keycode(quint32 keycode) {
     return 0;
 }
 
-UINT VirtualKey(int qtKey, quint32 nativeScanCode, const QString& text, bool scanCodeIsX11) {
+UINT VirtualKey(int qtKey, quint32 nativeScanCode, const QString& text, bool scanCodeIsX11, bool keypad) {
+    // With NumLock on the keypad types digits, which are keys of their own.
+    if (keypad && qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return VK_NUMPAD0 + UINT(qtKey - Qt::Key_0);
     if (scanCodeIsX11 && nativeScanCode != 0) {
         if (UINT vk = VirtualKeyFromX11Keycode(nativeScanCode)) return vk;
     }

@@ -9,6 +9,7 @@ namespace kit_detail {
 UINT VirtualKeyFromX11Keycode(quint32 keycode);
 // From a Qt key, its native scan code when the platform gives a usable one
 // (X11), and the typed text. Cyrillic letters of the standard Russian layout
-// map to the Latin key at the same position. 0 if the key has no code.
-UINT VirtualKey(int qtKey, quint32 nativeScanCode, const QString& text, bool scanCodeIsX11);
+// map to the Latin key at the same position; a keypad digit is VK_NUMPAD0 + digit.
+// 0 if the key has no code.
+UINT VirtualKey(int qtKey, quint32 nativeScanCode, const QString& text, bool scanCodeIsX11, bool keypad = false);
 }  // namespace kit_detail

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "kit/Hooks.h"
+#include "kit/AccessHooks.h"
 #include "kit/Impl.h"
 #include "kit/KeyMap.h"
 
@@ -239,6 +240,8 @@ void TypeText(CWnd& wnd, const QString& text) {
 UINT VirtualKeyFor(int qtKey, quint32 nativeScanCode, const QString& text) {
     return VirtualKey(qtKey, nativeScanCode, text, nativeScanCode != 0);
 }
+
+void SpyAccessEvents(std::function<void(QAccessibleEvent*)> spy) { kit_detail::AccessEventSpy() = std::move(spy); }
 
 bool IsTimerSet(CWnd& wnd, uintptr_t id) {
     auto& timers = wnd.Impl()->timers;

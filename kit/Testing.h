@@ -30,6 +30,7 @@
 #include "kit/Dc.h"
 #include "kit/Dialog.h"
 
+class QAccessibleEvent;
 class QFont;
 class QWidget;
 
@@ -101,6 +102,9 @@ bool FireTimer(CWnd& wnd, uintptr_t id);
 // On X11: whether the server repeats a held key for the program by presses
 // alone (no release/press pairs); false on other platforms.
 bool DetectableAutoRepeat();
+
+// Sees every accessibility event the kit sends, as it is sent (an empty function stops).
+void SpyAccessEvents(std::function<void(QAccessibleEvent*)> spy);
 
 // The top-level widget of the window (frame with menu bar), or null.
 QWidget* FrameWidget(CWnd& wnd);

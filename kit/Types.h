@@ -225,5 +225,6 @@ constexpr UINT VK_RIGHT = 0x27;
 constexpr UINT VK_DOWN = 0x28;
 constexpr UINT VK_INSERT = 0x2D;
 constexpr UINT VK_DELETE = 0x2E;
+constexpr UINT VK_NUMPAD0 = 0x60;  // VK_NUMPAD0 + d for the keypad digit d
 constexpr UINT VK_F1 = 0x70;  // VK_F1 + k for F(k+1), up to F12
 constexpr UINT VK_F12 = 0x7B;

@@ -53,7 +53,7 @@ void DeliverKey(CWnd* wnd, QKeyEvent* e, bool press) {
     // dropped, so one key-up ends the hold.
     if (!press && e->isAutoRepeat()) return;
     const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
-    const UINT vk = VirtualKey(e->key(), e->nativeScanCode(), e->text(), x11);
+    const UINT vk = VirtualKey(e->key(), e->nativeScanCode(), e->text(), x11, e->modifiers() & Qt::KeypadModifier);
     const quint64 which = e->nativeScanCode() ? e->nativeScanCode() : (quint64(1) << 32) | quint64(vk);
     bool repeat = e->isAutoRepeat();
     if (press) repeat = !KeysDown().insert(which).second || repeat;

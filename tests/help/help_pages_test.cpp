@@ -156,4 +156,14 @@ TEST(HelpPages, ControlsNameTheMenuItems) {
         EXPECT_NE(std::string(kHelpControls[line]).find(item), std::string::npos) << line;
 }
 
+// The controls page names every key the main window takes, each beside its command.
+TEST(HelpPages, ControlsNameTheKeys) {
+    const std::pair<int, const char*> cases[] = {
+        {1, "клавиша F"}, {3, "клавиша C"}, {7, "клавиша G"}, {9, "клавиша S"}, {14, "клавиша H"},
+        {8, "стрелка"},   {15, "Enter"},    {15, "Esc"},
+    };
+    for (const auto& [line, key] : cases)
+        EXPECT_NE(std::string(kHelpControls[line]).find(key), std::string::npos) << line << " " << key;
+}
+
 }  // namespace

@@ -21,6 +21,41 @@ bool FileHas(const std::filesystem::path& path, const std::string& bytes) {
     return std::string(data.begin(), data.end()).find(bytes) != std::string::npos;
 }
 
+// The arrow keys and the side of the blank whose tile each one moves.
+struct Arrow {
+    int key;
+    int dc, dr;
+};
+const Arrow kArrows[] = {{Qt::Key_Left, 1, 0}, {Qt::Key_Right, -1, 0}, {Qt::Key_Up, 0, 1}, {Qt::Key_Down, 0, -1}};
+
+// Arrow keys that put a board a few moves from order back in order, shortest first.
+std::vector<int> ArrowsToSolve(const CField& start, int n, int maxDepth) {
+    for (int depth = 0; depth <= maxDepth; ++depth) {
+        std::vector<int> seq(depth, 0);
+        for (;;) {
+            CField f = start;
+            bool ok = true;
+            for (int k : seq) {
+                const int c = f.m_nBlankCol + kArrows[k].dc, r = f.m_nBlankRow + kArrows[k].dr;
+                if (c < 0 || c >= n || r < 0 || r >= n) {
+                    ok = false;
+                    break;
+                }
+                f.MoveTile(c, r);
+            }
+            if (ok && f.IsSolved(n)) {
+                std::vector<int> keys;
+                for (int k : seq) keys.push_back(kArrows[k].key);
+                return keys;
+            }
+            int i = 0;
+            while (i < depth && ++seq[i] == 4) seq[i++] = 0;
+            if (i == depth) break;
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 class PlayTest : public QObject {
@@ -36,6 +71,12 @@ private:
         return *m_dlg;
     }
     void Click(const CRect& r) { kit::testing::Click(*m_dlg, Centre(r)); }
+    // A game in play on the ordered 4 x 4 board, blank at (3, 3).
+    void PlayOrdered(CGameDlg& dlg) {
+        dlg.OnNewGame();
+        dlg.m_field.Build(4, dlg.m_nBoardLeft + 3, dlg.m_nBoardTop + 3, dlg.m_nBoardWidth / 4 - 1);
+        dlg.m_field.Shuffle(0, dlg.m_random);  // marks the blank's neighbours movable
+    }
 
 private slots:
     void init() { m_dir = std::make_unique<ScopedWorkDir>(); }
@@ -298,6 +339,130 @@ private slots:
         QVERIFY(!opened);
         kit::testing::KeyRelease(dlg, Qt::Key_C);
         QVERIFY(opened);
+    }
+
+    // Arrows of both kinds, and the keypad with NumLock off (arrows) and on (digits).
+    void arrowMovesTheTileBesideTheBlank_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("keypad");
+        QTest::addColumn<int>("dc");
+        QTest::addColumn<int>("dr");
+        QTest::newRow("Left") << int(Qt::Key_Left) << false << 1 << 0;
+        QTest::newRow("Right") << int(Qt::Key_Right) << false << -1 << 0;
+        QTest::newRow("Up") << int(Qt::Key_Up) << false << 0 << 1;
+        QTest::newRow("Down") << int(Qt::Key_Down) << false << 0 << -1;
+        QTest::newRow("keypad Left") << int(Qt::Key_Left) << true << 1 << 0;
+        QTest::newRow("keypad Down") << int(Qt::Key_Down) << true << 0 << -1;
+        QTest::newRow("keypad 4") << int(Qt::Key_4) << true << 1 << 0;
+        QTest::newRow("keypad 6") << int(Qt::Key_6) << true << -1 << 0;
+        QTest::newRow("keypad 8") << int(Qt::Key_8) << true << 0 << 1;
+        QTest::newRow("keypad 2") << int(Qt::Key_2) << true << 0 << -1;
+    }
+    void arrowMovesTheTileBesideTheBlank() {
+        QFETCH(int, key);
+        QFETCH(bool, keypad);
+        QFETCH(int, dc);
+        QFETCH(int, dr);
+        CGameDlg& dlg = Open();
+        PlayOrdered(dlg);
+        dlg.m_field.MoveTile(2, 3);
+        dlg.m_field.MoveTile(2, 2);  // the blank at (2, 2), a tile on every side
+        const int tile = dlg.m_field.Cell(2 + dc, 2 + dr).m_nTile;
+        const Qt::KeyboardModifiers mods = keypad ? Qt::KeypadModifier : Qt::NoModifier;
+        const QString text = key >= Qt::Key_0 && key <= Qt::Key_9 ? QString(QChar(key)) : QString();
+        kit::testing::KeyPress(dlg, key, mods, text);
+        QCOMPARE(dlg.m_field.m_nBlankCol, 2 + dc);
+        QCOMPARE(dlg.m_field.m_nBlankRow, 2 + dr);
+        QCOMPARE(dlg.m_field.Cell(2, 2).m_nTile, tile);
+        QCOMPARE(dlg.m_nGameMoves, 1);
+        QCOMPARE(dlg.m_nLastTile, tile);
+        kit::testing::KeyRelease(dlg, key, mods, text);
+        QCOMPARE(dlg.m_bRunning, 1);
+        // The digits outside the keypad are no arrows.
+        kit::testing::KeyPress(dlg, Qt::Key_4, {}, "4");
+        kit::testing::KeyRelease(dlg, Qt::Key_4, {}, "4");
+        QCOMPARE(dlg.m_nGameMoves, 1);
+    }
+
+    // Every repeat of a held arrow is a move; the board is tested on the release,
+    // which then runs the win handling.
+    void heldArrowMovesOnEveryRepeatAndTheReleaseWins() {
+        CGameDlg& dlg = Open();
+        PlayOrdered(dlg);
+        kit::testing::KeyPress(dlg, Qt::Key_Right);
+        for (int i = 0; i < 3; ++i) kit::testing::KeyPress(dlg, Qt::Key_Right, {}, {}, true);
+        QCOMPARE(dlg.m_field.m_nBlankCol, 0);  // the last repeat found no tile left of the blank
+        QCOMPARE(dlg.m_nGameMoves, 3);
+        kit::testing::KeyRelease(dlg, Qt::Key_Right);
+        QCOMPARE(dlg.m_bRunning, 1);
+        kit::testing::KeyPress(dlg, Qt::Key_Left);
+        kit::testing::KeyPress(dlg, Qt::Key_Left, {}, {}, true);
+        kit::testing::KeyPress(dlg, Qt::Key_Left, {}, {}, true);
+        QCOMPARE(dlg.m_field.m_nBlankCol, 3);
+        QCOMPARE(dlg.m_nGameMoves, 6);
+        QVERIFY(dlg.m_field.IsSolved(4));
+        QCOMPARE(dlg.m_bRunning, 1);  // ordered, but not tested before the release
+        bool congratulated = false;
+        kit::testing::OnNextModal([&](CDialog& d) {
+            congratulated = true;
+            kit::testing::TypeText(d, "Keys");
+            kit::testing::KeyPress(d, Qt::Key_Return);
+        });
+        kit::testing::KeyRelease(dlg, Qt::Key_Left);
+        QVERIFY(congratulated);
+        QCOMPARE(dlg.m_bRunning, 0);
+        QCOMPARE(dlg.m_nGameMoves, 6);
+        QCOMPARE(dlg.m_listResults.m_resMoves[1].m_aName[0], CString("Keys"));
+    }
+
+    // A game started, played and won with keys only (a short training deal).
+    void wholeGameFromTheKeyboard() {
+        CGameDlg& dlg = Open();
+        dlg.ApplyParameters(1, 3);
+        kit::testing::KeyPress(dlg, Qt::Key_G);
+        kit::testing::KeyRelease(dlg, Qt::Key_G);
+        QCOMPARE(dlg.m_bRunning, 1);
+        const std::vector<int> keys = ArrowsToSolve(dlg.m_field, 3, 4);
+        QVERIFY(!keys.empty() || dlg.m_field.IsSolved(3));
+        for (int key : keys) {
+            kit::testing::KeyPress(dlg, key);
+            kit::testing::KeyRelease(dlg, key);
+        }
+        QCOMPARE(dlg.m_nGameMoves, int(keys.size()));
+        QCOMPARE(dlg.m_bRunning, 0);
+        QVERIFY(!kit::testing::IsTimerSet(dlg, 1));
+    }
+
+    void arrowsThatChangeNothing() {
+        CGameDlg& dlg = Open();
+        kit::testing::KeyPress(dlg, Qt::Key_Left);  // title state: no board yet
+        kit::testing::KeyRelease(dlg, Qt::Key_Left);
+        QCOMPARE(dlg.m_bTitle, 1);
+        dlg.OnNewBoard();  // ordered board, no game
+        for (const Arrow& a : kArrows) {
+            kit::testing::KeyPress(dlg, a.key);
+            kit::testing::KeyRelease(dlg, a.key);
+        }
+        QCOMPARE(dlg.m_field.m_nBlankCol, 3);
+        QCOMPARE(dlg.m_field.m_nBlankRow, 3);
+        QCOMPARE(dlg.m_nGameMoves, 0);
+        // While a dialog is open the main window takes no key.
+        dlg.OnNewGame();
+        const CField dealt = dlg.m_field;
+        bool ran = false;
+        kit::testing::OnNextModal([&](CDialog& d) {
+            for (const Arrow& a : kArrows) {
+                kit::testing::KeyPress(dlg, a.key);
+                kit::testing::KeyRelease(dlg, a.key);
+            }
+            ran = true;
+            d.EndDialog(IDCANCEL);
+        });
+        dlg.OnHelpControls();
+        QVERIFY(ran);
+        QCOMPARE(dlg.m_nGameMoves, 0);
+        QCOMPARE(dlg.m_field.m_nBlankCol, dealt.m_nBlankCol);
+        QCOMPARE(dlg.m_field.m_nBlankRow, dealt.m_nBlankRow);
     }
 
     void slotPressedOutsideReleaseStaysPressed() {

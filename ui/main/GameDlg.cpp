@@ -136,6 +136,7 @@ void CGameDlg::StartClock() { SetTimer(1, 1000); }
 void CGameDlg::StopClock() { KillTimer(1); }
 
 void CGameDlg::Repaint(Region region, int index) {
+    NotifyRepaint(region, index);
     switch (region) {
     case Region::BoardFrame: InvalidateRect(&m_rectBoardFrame); break;
     case Region::ResultsPanel: InvalidateRect(&m_rectResults); break;
@@ -146,7 +147,10 @@ void CGameDlg::Repaint(Region region, int index) {
     }
 }
 
-void CGameDlg::RepaintRect(const CRect& rect) { InvalidateRect(&rect); }
+void CGameDlg::RepaintRect(const CRect& rect) {
+    NotifyRepaintRect(rect);
+    InvalidateRect(&rect);
+}
 
 CBoardArea CGameDlg::BoardArea() const { return {m_nBoardWidth, m_nBoardHeight, m_nBoardLeft, m_nBoardTop}; }
 

@@ -1,10 +1,11 @@
 #pragma once
+#include "kit/Accessible.h"
 #include "kit/Dc.h"
 #include "kit/Dialog.h"
 #include "leaderboard/GameState.h"
 
 // The main window: draws its whole client area itself and takes all input itself.
-class CGameDlg : public CDialog, public ISessionHost, public CGameState {
+class CGameDlg : public CDialog, public ISessionHost, public CGameState, public CAccessSource {
 public:
     explicit CGameDlg(CWnd* pParent = nullptr);
 
@@ -32,6 +33,9 @@ public:
     void RepaintRect(const CRect& rect) override;
     CBoardArea BoardArea() const override;
 
+    // CAccessSource
+    void DescribeAccess(std::vector<CAccessNode>& nodes) const override;
+
     void OnParameters();
     void RegisterResult();
     void OnHelpRules();
@@ -53,6 +57,9 @@ protected:
     void OnClose();
 
 private:
+    void PlayArrow(UINT nChar);
+    void NotifyRepaint(Region region, int index);
+    void NotifyRepaintRect(const CRect& rect);
     void PaintSlots(CDC& dc, int H);
     void PaintBannerAndCaptions(CDC& dc, int W, int H, int u);
     void PaintCommandFrames(CDC& dc, int H, int u);

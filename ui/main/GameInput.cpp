@@ -18,6 +18,18 @@ int ButtonForKey(UINT nChar) {
     }
 }
 
+// The arrow keys, the keypad's with NumLock off or on: the side of the blank
+// whose tile slides into it (Left takes the tile to the right of the blank).
+bool ArrowSide(UINT nChar, int& dc, int& dr) {
+    switch (nChar) {
+    case VK_LEFT: case VK_NUMPAD0 + 4: dc = 1, dr = 0; return true;
+    case VK_RIGHT: case VK_NUMPAD0 + 6: dc = -1, dr = 0; return true;
+    case VK_UP: case VK_NUMPAD0 + 8: dc = 0, dr = 1; return true;
+    case VK_DOWN: case VK_NUMPAD0 + 2: dc = 0, dr = -1; return true;
+    default: return false;
+    }
+}
+
 bool Inside(const CRect& r, CPoint p) { return r.PtInRect(p.x, p.y); }
 
 // What a command button does when it goes down; "В" (the parameters) acts on the release.
@@ -106,7 +118,18 @@ void CGameDlg::OnRButtonDown(UINT, CPoint point) {
     Default();
 }
 
+// Each key-down, repeats included, is one press on the tile beside the blank.
+void CGameDlg::PlayArrow(UINT nChar) {
+    int dc = 0, dr = 0;
+    if (!ArrowSide(nChar, dc, dr) || !m_bRunning) return;
+    const int n = static_cast<int>(m_nSize);
+    const int c = m_field.m_nBlankCol + dc, r = m_field.m_nBlankRow + dr;
+    if (c < 0 || c >= n || r < 0 || r >= n || !m_field.Cell(c, r).m_bMovable) return;
+    PlayTile(c, r);
+}
+
 void CGameDlg::OnKeyDown(UINT nChar, UINT, UINT) {
+    PlayArrow(nChar);
     const int b = ButtonForKey(nChar);
     if (b >= 0) {
         m_bHighlighted[b] = 1;
@@ -132,5 +155,8 @@ void CGameDlg::OnKeyUp(UINT nChar, UINT, UINT) {
             if (b == kButtonParams) OnParameters();
         }
     }
+    // An arrow's release tests the board as a button release does.
+    int dc = 0, dr = 0;
+    if (ArrowSide(nChar, dc, dr) && CheckSolved()) RegisterResult();
     Default();
 }

@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// What assistive tools (screen readers) see of a window that draws its client
+// area itself. The window describes its drawn regions when asked; the kit builds
+// the accessibility tree from that description only when a tool asks for it.
+#include <vector>
+
+#include "base/Rect.h"
+#include "base/Text.h"
+
+class CWnd;
+
+struct CAccessNode {
+    enum class Role { PushButton, Label, Table, Cell, List, ListItem };
+    int id = 0;      // the window's own key of the region, stable while it is shown; not 0
+    int parent = 0;  // id of the table or list that holds it; 0: the window itself
+    Role role = Role::Label;
+    CString name;
+    CString value;   // a label's text
+    CRect rect;      // client coordinates
+    int row = 0, column = 0;  // of a cell or a list item
+    bool selected = false;
+    bool pressable = false;   // its press action is a left click in the middle of rect
+};
+
+// Mixed into a window class (a CWnd) whose client area is drawn.
+class CAccessSource {
+public:
+    CAccessSource();
+    virtual ~CAccessSource() = default;
+    // The regions shown now; a table or list comes before what it holds.
+    virtual void DescribeAccess(std::vector<CAccessNode>& nodes) const = 0;
+};
+
+namespace kit {
+enum class AccessChange { Name, Value, Children };
+// Tells listening tools that a region changed; costs nothing while none listens.
+void NotifyAccess(CWnd& wnd, int id, AccessChange change);
+}  // namespace kit

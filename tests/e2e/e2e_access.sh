@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The game as a screen reader sees it over AT-SPI: in a private session bus with its
+# own accessibility bus, a python3-pyatspi client reads the tree, resumes a parked
+# game and moves a tile through the actions.
+if [ -z "${TILVARA_PRIVATE_BUS:-}" ]; then
+    export TILVARA_PRIVATE_BUS=1
+    exec dbus-run-session -- "$0" "$@"
+fi
+source "$(dirname "$0")/e2e_lib.sh"
+bus_pid=
+trap 'kill $game_pid $bus_pid $xvfb_pid 2>/dev/null || true; rm -rf "$work"' EXIT
+/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+bus_pid=$!
+a11y_bus() {
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1
+}
+wait_for a11y_bus || fail "no accessibility bus"
+# A screen reader would switch this on for the desktop; here only the game needs it.
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+"$make_slot" 3
+start_game
+wait_drawn
+timeout 90 /usr/bin/python3 "$(dirname "$0")/atspi_board.py" || fail "the accessibility check failed"
+echo "e2e access: ok"

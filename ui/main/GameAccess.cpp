@@ -1,0 +1,129 @@
+// SPDX-License-Identifier: MIT
+// What a screen reader sees of the main window: its drawn regions, described from
+// the layout the last paint stored, and told of a change wherever one is repainted.
+#include "res/Resource.h"
+#include "ui/main/GameDlg.h"
+
+namespace {
+
+// Ids of the regions. Cells: kCell0 + 10 · row + column; result rows: kResults + place.
+enum : int {
+    kCommand0 = 1,  // the five command buttons, in their drawing order
+    kSlot0 = 11,    // slot buttons 1 … 8
+    kMoves = 21,
+    kClock = 22,
+    kBoard = 30,
+    kResults = 40,
+    kCell0 = 100,
+};
+
+const char* const kCommandNames[CGameDlg::kButtons] = {"Поле", "Выбрать", "Игра", "Результаты", "Скрыть"};
+
+CString Number(int32_t v) {
+    CString s;
+    s.Format("%d", v);
+    return s;
+}
+
+}  // namespace
+
+void CGameDlg::DescribeAccess(std::vector<CAccessNode>& nodes) const {
+    using Role = CAccessNode::Role;
+    auto add = [&nodes](int id, int parent, Role role, const CString& name, const CRect& rect) -> CAccessNode& {
+        CAccessNode n;
+        n.id = id;
+        n.parent = parent;
+        n.role = role;
+        n.name = name;
+        n.rect = rect;
+        nodes.push_back(n);
+        return nodes.back();
+    };
+    for (int b = 0; b < kButtons; ++b)
+        add(kCommand0 + b, 0, Role::PushButton, Cyr(kCommandNames[b]), m_rectButton[b]).pressable = true;
+    for (int k = 0; k < 8; ++k) {
+        CString name;
+        name.Format("%d", k + 1);
+        name = Cyr("Ячейка ") + name + Cyr(m_bSlotUsed[k] ? ": занята" : ": свободна");
+        add(kSlot0 + k, 0, Role::PushButton, name, m_rectSlot[k]).pressable = true;
+    }
+    add(kMoves, 0, Role::Label, Cyr("Число ходов"), m_rectMoves).value = Number(m_nGameMoves);
+    add(kClock, 0, Role::Label, Cyr("Время (сек)"), m_rectClock).value = m_strClock;
+
+    // No board exists before the first one is built or loaded.
+    if (!m_bTitle) {
+        const int n = static_cast<int>(m_nSize);
+        add(kBoard, 0, Role::Table, Cyr("Игровое поле"), m_rectBoardFrame);
+        for (int r = 0; r < n; ++r) {
+            for (int c = 0; c < n; ++c) {
+                const CFieldRect& cell = m_field.Cell(c, r);
+                CAccessNode& node = add(kCell0 + 10 * r + c, kBoard, Role::Cell,
+                                        cell.m_nTile == n * n ? Cyr("пусто") : Number(cell.m_nTile), cell.m_rect);
+                node.row = r;
+                node.column = c;
+                node.pressable = true;
+            }
+        }
+    }
+
+    // The results panel as drawn: one view at a time, its rows as the text on show.
+    const int32_t views[3] = {m_bViewTotal, m_bViewMoves, m_bViewTime};
+    const int32_t places[3] = {m_nLastPlaceTotal, m_nLastPlaceMoves, m_nLastPlaceTime};
+    const char* const headers[3] = {"Общий итог", "Число ходов", "Время (сек)"};
+    for (int v = 0; v < 3; ++v) {
+        if (!views[v]) continue;
+        const int index = static_cast<int>(m_nSize) - 3;
+        const CResults& table = v == 0   ? m_listResults.m_resTotal[index]
+                               : v == 1 ? m_listResults.m_resMoves[index]
+                                        : m_listResults.m_resTime[index];
+        CString title;
+        title.Format("%ux%u, ", m_nSize, m_nSize);
+        add(kResults, 0, Role::List, title + Cyr(headers[v]), m_rectResults);
+        for (int i = 1; i <= 10; ++i) {
+            const int e = i - 1;
+            const int32_t score[3] = {table.m_aTotal[e], table.m_aMoves[e], table.m_aSeconds[e]};
+            CString text;
+            text.Format("%d. ", i);
+            text = text + table.m_aName[e] + " " + Number(score[v]);
+            if (m_bViewDetail) {
+                // The other two scores, in the order the detail columns show them.
+                static const int others[3][2] = {{1, 2}, {2, 0}, {1, 0}};
+                text = text + " " + Number(score[others[v][0]]) + " " + Number(score[others[v][1]]);
+            } else {
+                text = text + " " + table.m_aDate[e].Format("%d.%m.%y %H:%M");
+            }
+            const CRect row(m_rectResults.left, 115 + 15 * e, m_rectResults.right, 130 + 15 * e);
+            CAccessNode& node = add(kResults + i, kResults, Role::ListItem, text, row);
+            node.row = e;
+            node.selected = i == places[v];
+        }
+        break;
+    }
+}
+
+void CGameDlg::NotifyRepaint(Region region, int index) {
+    switch (region) {
+    case Region::BoardFrame:
+        // A new or loaded board: the table, maybe of another size, and all its cells.
+        kit::NotifyAccess(*this, 0, kit::AccessChange::Children);
+        kit::NotifyAccess(*this, kBoard, kit::AccessChange::Children);
+        break;
+    case Region::ResultsPanel:
+        kit::NotifyAccess(*this, 0, kit::AccessChange::Children);
+        kit::NotifyAccess(*this, kResults, kit::AccessChange::Children);
+        break;
+    case Region::MovesBox: kit::NotifyAccess(*this, kMoves, kit::AccessChange::Value); break;
+    // The clock is read on request: an event per tick would have a reader speak every second.
+    case Region::ClockText:
+    case Region::ClockBox: break;
+    case Region::SlotButton: kit::NotifyAccess(*this, kSlot0 + index, kit::AccessChange::Name); break;
+    }
+}
+
+void CGameDlg::NotifyRepaintRect(const CRect& rect) {
+    if (m_bTitle) return;
+    const int n = static_cast<int>(m_nSize);
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < n; ++c)
+            if (m_field.Cell(c, r).m_rect == rect) kit::NotifyAccess(*this, kCell0 + 10 * r + c, kit::AccessChange::Name);
+}
