@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cost of dealing a game: build the ordered board, then walk the blank.
 #include <benchmark/benchmark.h>
 

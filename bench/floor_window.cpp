@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What start-up costs before any of the game: one 585 x 323 window with nothing of the
 // program in it, measured with the same tool as the game (bench/startup.sh --floor).
 //   floor_window            a bare Qt Widgets window, nothing drawn but a fill

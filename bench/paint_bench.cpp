@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cost of one full paint of the main window with a dealt 10 x 10 board and the
 // results panel shown, drawn offscreen into an image as the window would be.
 #include <benchmark/benchmark.h>

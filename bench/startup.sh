@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Time to first paint, memory and idle CPU of the real program beside SGT Fifteen, in
 # one interleaved run of the shared start-up bench (../shared/tools/startup-bench).
 # Results: /tmp/startup-bench-results/<date>/summary.txt

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/Field.h"
 
 #include "core/Random.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kit/App.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Device contexts, fonts, bitmaps and icons.
 //

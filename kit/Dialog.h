@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Dialogs built from templates, run modally, with data exchange.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Private to the kit: the Qt side of windows, DCs, fonts, bitmaps and menus.
 #include <QColor>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kit/KeyMap.h"
 
 #include <QList>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Virtual-key codes that do not depend on the keyboard layout.
 #include <QString>

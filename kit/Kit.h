@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Everything a window of the game needs from the kit.
 #include "kit/App.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Menus: the menu bar of a dialog (built from a menu template) and the kit's
 // system menu. A CMenu is a list of items that the kit turns into Qt menus each

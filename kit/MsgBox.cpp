@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kit/MsgBox.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Modal message boxes: an icon by kind (MB_ICONINFORMATION, MB_ICONSTOP,
 // MB_ICONEXCLAMATION, MB_ICONQUESTION), an OK button (or OK/Cancel, Yes/No),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The search that fits a font's size and stretch to a requested cell height or average
 // width. Standard library only, so it is tested on its own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Hooks for window tests (Qt Test, QT_QPA_PLATFORM=offscreen). This header
 // includes Qt; the windows themselves never include it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Basic types and constants of the window kit. The names follow the old desktop
 // platform that the game's windows were written for; the values are our own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "leaderboard/CongratsDlg.h"
 
 #include "kit/Dc.h"

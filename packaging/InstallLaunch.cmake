@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Runs at install time (see CMakeLists.txt), when CMAKE_INSTALL_PREFIX is the
 # prefix really installed to. Writes the launcher and the desktop entry with the
 # installed programs' absolute paths and installs them like any other file.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes the desktop theme icons (packaging/icons/<size>.png) from the same
 drawing as the window icon, so the two never drift apart.
 

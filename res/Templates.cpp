@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "res/Templates.h"
 
 #include "kit/Dialog.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages Tilvara needs, only those that are missing.
 # Usage: scripts/deps.sh run|test|bench
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Fuzzes the slot and results file loaders with libFuzzer (Debian's clang, address and
 # undefined-behaviour sanitizers), each for the given number of seconds (default 60).
 # Builds in build/fuzz; a crash leaves its input as build/fuzz/crash-<target>-* and

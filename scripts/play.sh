@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds Tilvara and starts it in the current directory (its data goes to ./GamesFiles).
 set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)

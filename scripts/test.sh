@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds Tilvara with its tests and runs them all.
 # BUILD_DIR and SANITIZE (e.g. address,undefined) select a separate build.
 set -euo pipefail

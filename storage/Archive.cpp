@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "storage/Archive.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The board classes' file form: one slot file is one CField.
 #include "core/Field.h"
 #include "storage/Archive.h"

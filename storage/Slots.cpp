@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "storage/Slots.h"
 
 #include <cerrno>

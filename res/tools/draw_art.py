@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Draws the program's icon, logo and cat frames as XPM files.
 
 Run from anywhere: python3 res/tools/draw_art.py [--preview DIR]

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # `cpack -G DEB` builds a package that lintian accepts, with the programs in
 # /usr/games, the desktop files, the manual pages and the copyright file, and
 # that depends on the Qt libraries the game links and on the fonts it asks for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window on scaled screens: at ratio 2 every fill lands on whole device
 // pixels in its exact colour and text is drawn at the finer resolution; at
 // fractional ratios the drawing is the ratio-1 picture sampled at device pixels,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The theme icons that the desktop shows in its menus are the window icon's
 // own drawing, pixel for pixel, at every size installed.
 #include <QtTest>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # `cmake --install` lays out a desktop program: the game and its menu launcher
 # (in games/ under /usr, as Debian has it, in bin/ elsewhere), the desktop entry,
 # the theme icons, the AppStream metainfo, the manual pages and the copyright

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The installed menu launcher starts the game in $XDG_DATA_HOME/tilvara (by
 # default ~/.local/share/tilvara), creating it, whatever folder it is started
 # from; the game finds there what an earlier run left; and the environment's

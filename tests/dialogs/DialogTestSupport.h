@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Small helpers for the secondary-window tests: pixel probes and control access.
 #include <QImage>

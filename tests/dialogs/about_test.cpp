@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The About box through its real window: the cat's ping-pong, the partial
 // repaint of a timer step, the full repaint on expose, the timer's life.
 #include <QtTest>

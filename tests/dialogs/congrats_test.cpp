@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The congratulation dialog through its real window: the drawn places, labels
 // and prompt, and the name box.
 #include <QtTest>

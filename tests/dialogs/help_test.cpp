@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The help window through its real window: focus per page, the drawn page and
 // its line positions, switching pages.
 #include <QtTest>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The parameters dialog through its real window: step buttons, size presets,
 // the two checks and what the main window does with the result.
 #include <QtTest>

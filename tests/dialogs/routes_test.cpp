@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every way the main window opens a secondary window, through the real main
 // window: which dialog comes up, on which page or view, with the focus where.
 #include <QDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The title panel through its real window: layout at 262 × 170, the drawn
 // buttons' looks, the mouse rules, the views, Enter and Escape.
 #include <QtTest>

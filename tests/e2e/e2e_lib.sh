@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Shared by the end-to-end checks: an Xvfb display, the program in a fresh folder.
 set -euo pipefail
 tilvara=$1 xprobe=$2 make_slot=$3

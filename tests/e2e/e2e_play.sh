@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Resume a parked game one move from the end, make the move, paste a Cyrillic
 # name, confirm with Enter, and find the name in the results file.
 source "$(dirname "$0")/e2e_lib.sh"

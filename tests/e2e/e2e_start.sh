@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Started in an empty folder: the window shows a 585 x 323 client area under its
 # menu bar, the data files appear, and a close request ends the program.
 source "$(dirname "$0")/e2e_lib.sh"

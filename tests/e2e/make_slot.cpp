@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes a 4 x 4 game parked one move from the end into GamesFiles/GameN.GM.
 #include <cstdlib>
 

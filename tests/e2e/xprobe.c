@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* Small X11 probe for the end-to-end checks: a close request as a window
  * manager sends it, a pixel of a window, the window on top at a point, a
  * window to cover others with, and over a rectangle of a window the number of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Arbitrary bytes as the results file: loaded whole or set aside for fresh defaults;
 // loaded tables then take a ranked result and give it back.
 #include <filesystem>

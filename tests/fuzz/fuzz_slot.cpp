@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Arbitrary bytes as a parked game: the resume either takes a valid board or sets the
 // file aside; a taken board is then played on.
 #include <filesystem>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/dialogs/HelpPages.h"
 
 #include <gtest/gtest.h>

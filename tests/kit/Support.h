@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A dialog whose paint handler the test supplies, for drawing through the real paint path.
 #include <functional>

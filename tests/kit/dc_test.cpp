@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drawing: exact 3-D edges and fills, text clipping and background, fonts as asked, bitmaps.
 #include <QtTest>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Dialogs: geometry from dialog units, modal runs, the dialog manager's keys, data exchange.
 #include <QLabel>
 #include <QLineEdit>

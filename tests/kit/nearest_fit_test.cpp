@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The font fit skips values it knows cannot come nearer; it must still pick exactly what
 // measuring every value in the search order would pick, on any measure that never falls.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Message tables, default processing, the error dispatcher, timers, input and invalidation.
 #include <QtTest>
 #include <new>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A 4 x 4 game parked one move from the end, written to GamesFiles/Game<number>.GM
 // (number 1 … 8): the blank at (2, 3) with tile 15 to its right. The window tests

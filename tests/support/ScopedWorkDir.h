@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A fresh working directory for one test; the previous one comes back afterwards, also
 // when a check fails and the test returns early.

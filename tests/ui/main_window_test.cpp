@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window's drawing, start-up and shutdown, read off the exact pixels
 // of a headless paint.
 #include <QtTest>

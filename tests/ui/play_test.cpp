@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Playing through the real main window: mouse, keys, slots and a won game.
 #include <QMenu>
 #include <QMessageBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/dialogs/HelpPages.h"
 
 // At most 73 characters a line, so a line fits the help window in the default

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/dialogs/ParamsDlg.h"
 
 #include "core/Session.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/main/GameApp.h"
 
 #include "kit/MsgBox.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 #include "kit/App.h"
 #include "storage/DataFolder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 #include "kit/Accessible.h"
 #include "kit/Dc.h"

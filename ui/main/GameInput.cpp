@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Mouse and keys of the main window. Every region test runs on its own: a press
 // is tried against all of them in turn.
 #include "res/Resource.h"

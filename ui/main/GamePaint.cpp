@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window's paint handler: everything in the client area is drawn here,
 // straight onto the window, in a fixed order; later elements go over earlier ones.
 #include "res/Resource.h"
