@@ -3,13 +3,8 @@
 // clock text and the window paints just that region, offscreen into an image.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QTemporaryDir>
-#include <filesystem>
-
 #include "kit/App.h"
 #include "kit/Testing.h"
-#include "res/Templates.h"
 #include "ui/main/GameDlg.h"
 
 static void BM_ClockTick4x4(benchmark::State& state) {
@@ -32,16 +27,3 @@ static void BM_ClockTick4x4(benchmark::State& state) {
     AfxGetApp()->m_pMainWnd = nullptr;
 }
 BENCHMARK(BM_ClockTick4x4)->Unit(benchmark::kMicrosecond);
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    CWinApp winApp;
-    QTemporaryDir dir;
-    std::filesystem::current_path(dir.path().toStdString());
-    RegisterResources();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
