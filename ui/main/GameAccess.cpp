@@ -3,6 +3,7 @@
 // the layout the last paint stored, and told of a change wherever one is repainted.
 #include "res/Resource.h"
 #include "ui/main/GameDlg.h"
+#include "ui/main/ResultsView.h"
 
 namespace {
 
@@ -42,9 +43,7 @@ void CGameDlg::DescribeAccess(std::vector<CAccessNode>& nodes) const {
     for (int b = 0; b < kButtons; ++b)
         add(kCommand0 + b, 0, Role::PushButton, Cyr(kCommandNames[b]), m_rectButton[b]).pressable = true;
     for (int k = 0; k < 8; ++k) {
-        CString name;
-        name.Format("%d", k + 1);
-        name = Cyr("Ячейка ") + name + Cyr(m_bSlotUsed[k] ? ": занята" : ": свободна");
+        const CString name = Cyr("Ячейка ") + Number(k + 1) + Cyr(m_bSlotUsed[k] ? ": занята" : ": свободна");
         add(kSlot0 + k, 0, Role::PushButton, name, m_rectSlot[k]).pressable = true;
     }
     add(kMoves, 0, Role::Label, Cyr("Число ходов"), m_rectMoves).value = Number(m_nGameMoves);
@@ -67,33 +66,29 @@ void CGameDlg::DescribeAccess(std::vector<CAccessNode>& nodes) const {
     }
 
     // The results panel as drawn: one view at a time, its rows as the text on show.
+    using namespace results_view;
     const int32_t views[3] = {m_bViewTotal, m_bViewMoves, m_bViewTime};
     const int32_t places[3] = {m_nLastPlaceTotal, m_nLastPlaceMoves, m_nLastPlaceTime};
-    const char* const headers[3] = {"Общий итог", "Число ходов", "Время (сек)"};
     for (int v = 0; v < 3; ++v) {
         if (!views[v]) continue;
-        const int index = static_cast<int>(m_nSize) - 3;
-        const CResults& table = v == 0   ? m_listResults.m_resTotal[index]
-                               : v == 1 ? m_listResults.m_resMoves[index]
-                                        : m_listResults.m_resTime[index];
+        const CResults& table = Table(m_listResults, v, m_nSize);
+        const Layout& layout = m_bViewDetail ? kDetailLayouts[v] : kDateLayouts[v];
         CString title;
         title.Format("%ux%u, ", m_nSize, m_nSize);
-        add(kResults, 0, Role::List, title + Cyr(headers[v]), m_rectResults);
+        add(kResults, 0, Role::List, title + Cyr(layout.header[0]), m_rectResults);
         for (int i = 1; i <= 10; ++i) {
             const int e = i - 1;
-            const int32_t score[3] = {table.m_aTotal[e], table.m_aMoves[e], table.m_aSeconds[e]};
             CString text;
             text.Format("%d. ", i);
-            text = text + table.m_aName[e] + " " + Number(score[v]);
-            if (m_bViewDetail) {
-                // The other two scores, in the order the detail columns show them.
-                static const int others[3][2] = {{1, 2}, {2, 0}, {1, 0}};
-                text = text + " " + Number(score[others[v][0]]) + " " + Number(score[others[v][1]]);
-            } else {
-                text = text + " " + table.m_aDate[e].Format("%d.%m.%y %H:%M");
+            text = text + table.m_aName[e];
+            for (const Column& c : layout.columns) {
+                if (c.what == kNone) continue;
+                text = text + " " + (c.what == kDate ? table.m_aDate[e].Format("%d.%m.%y %H:%M")
+                                                     : Number(Value(table, c.what, e)));
             }
-            const CRect row(m_rectResults.left, 115 + 15 * e, m_rectResults.right, 130 + 15 * e);
-            CAccessNode& node = add(kResults + i, kResults, Role::ListItem, text, row);
+            const int top = kRowTop + kRowPitch * e;
+            CAccessNode& node =
+                add(kResults + i, kResults, Role::ListItem, text, CRect(m_rectResults.left, top, m_rectResults.right, top + kRowPitch));
             node.row = e;
             node.selected = i == places[v];
         }

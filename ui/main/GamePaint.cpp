@@ -3,6 +3,7 @@
 // straight onto the window, in a fixed order; later elements go over earlier ones.
 #include "res/Resource.h"
 #include "ui/main/GameDlg.h"
+#include "ui/main/ResultsView.h"
 
 namespace {
 
@@ -274,34 +275,16 @@ void CGameDlg::PaintResults(CDC& dc) {
     }
 
     CPaintFont font(dc, 14, 0, 400, "Arial Cyr");
-    const int index = static_cast<int>(m_nSize) - 3;
-
-    // The view's own score comes first; the detail form adds the other two.
-    struct Column { int x; int what; };  // what: 0 total, 1 moves, 2 seconds, 3 date
-    struct Layout { const char* header[3]; int headerX[3]; Column columns[3]; };
-    enum { kTotal, kMoves, kSeconds, kDate, kNone };
-    static const Layout kDateLayouts[3] = {
-        {{"Общий итог", "Дата", nullptr}, {105, 200, 0}, {{125, kTotal}, {175, kDate}, {0, kNone}}},
-        {{"Число ходов", "Дата", nullptr}, {105, 200, 0}, {{125, kMoves}, {175, kDate}, {0, kNone}}},
-        {{"Время (сек)", "Дата", nullptr}, {105, 200, 0}, {{125, kSeconds}, {175, kDate}, {0, kNone}}},
-    };
-    static const Layout kDetailLayouts[3] = {
-        {{"Общий итог", "Ходы", "Время"}, {105, 178, 220}, {{125, kTotal}, {180, kMoves}, {225, kSeconds}}},
-        {{"Число ходов", "Время", "Итог"}, {105, 180, 227}, {{125, kMoves}, {185, kSeconds}, {230, kTotal}}},
-        {{"Время (сек)", "Ходы", "Итог"}, {105, 180, 227}, {{125, kSeconds}, {182, kMoves}, {228, kTotal}}},
-    };
-
+    using namespace results_view;
     const int32_t* views[3] = {&m_bViewTotal, &m_bViewMoves, &m_bViewTime};
     const int32_t places[3] = {m_nLastPlaceTotal, m_nLastPlaceMoves, m_nLastPlaceTime};
     for (int v = 0; v < 3; ++v) {
         if (!*views[v]) continue;
-        const CResults& table = v == 0   ? m_listResults.m_resTotal[index]
-                               : v == 1 ? m_listResults.m_resMoves[index]
-                                        : m_listResults.m_resTime[index];
+        const CResults& table = Table(m_listResults, v, m_nSize);
         const Layout& layout = m_bViewDetail ? kDetailLayouts[v] : kDateLayouts[v];
         for (int h = 0; h < 3 && layout.header[h]; ++h) dc.TextOut(layout.headerX[h], 90, Cyr(layout.header[h]));
         for (int i = 1; i <= 10; ++i) {
-            const int y = 115 + 15 * (i - 1);
+            const int y = kRowTop + kRowPitch * (i - 1);
             const int e = i - 1;
             dc.SetTextColor(i == places[v] ? RGB(0, 0, 255) : kBlack);
             CString text;
@@ -310,14 +293,8 @@ void CGameDlg::PaintResults(CDC& dc) {
             dc.TextOut(43, y, table.m_aName[e]);
             for (const Column& c : layout.columns) {
                 if (c.what == kNone) continue;
-                if (c.what == kDate) {
-                    text = table.m_aDate[e].Format("%d.%m.%y    %H:%M");
-                } else {
-                    const int32_t value = c.what == kTotal   ? table.m_aTotal[e]
-                                          : c.what == kMoves ? table.m_aMoves[e]
-                                                             : table.m_aSeconds[e];
-                    text.Format("%d", value);
-                }
+                if (c.what == kDate) text = table.m_aDate[e].Format("%d.%m.%y    %H:%M");
+                else text.Format("%d", Value(table, c.what, e));
                 dc.TextOut(c.x, y, text);
             }
         }
