@@ -17,10 +17,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Reason(int err) { return ReasonText(err); }
-
 [[noreturn]] void ThrowFile(const char* what, const fs::path& path, int err) {
-    throw CFileException(std::string(what) + " " + DisplayPath(path) + ": " + Reason(err) + ".", path.string(),
+    throw CFileException(std::string(what) + " " + DisplayPath(path) + ": " + ReasonText(err) + ".", path.string(),
                          err);
 }
 
@@ -184,7 +182,7 @@ void CFile::Rename(const fs::path& from, const fs::path& to) {
     if (::rename(from.c_str(), to.c_str()) != 0) {
         const int err = errno;
         throw CFileException("Не удалось переименовать файл " + DisplayPath(from) + " в " +
-                                 DisplayPath(to) + ": " + Reason(err) + ".",
+                                 DisplayPath(to) + ": " + ReasonText(err) + ".",
                              from.string(), err);
     }
 }
