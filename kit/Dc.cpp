@@ -46,10 +46,8 @@ void DcData::ApplyFont(QPainter* p, const QFont& font) {
 // One pixel of margin: on a fractionally scaled screen an edge that falls inside a
 // device pixel reaches the pixel that the region's edge shares with it.
 bool DcData::Visible(const QRect& bounds) const {
-    if (!clipped) return true;
-    const QRect b = bounds.normalized().adjusted(-1, -1, 1, 1);
-    if (!b.intersects(updateBounds)) return false;
-    return updateIsRect || update.intersects(b);
+    // QRegion tests its bounding rectangle first, and stops there for a single one.
+    return !clipped || update.intersects(bounds.normalized().adjusted(-1, -1, 1, 1));
 }
 
 QPainter* DcData::PainterFor(const QRect& bounds) { return Visible(bounds) ? Painter() : nullptr; }
@@ -411,10 +409,8 @@ CPaintDC::CPaintDC(CWnd* pWnd) : m_pWnd(pWnd) {
         m_pData->valid = m_pData->painter != nullptr;
         const QRegion& update = pWnd->Impl()->activeRegion;
         m_pData->update = update;
-        m_pData->updateBounds = update.boundingRect();
-        m_pData->updateIsRect = update.rectCount() == 1;
         QWidget* w = pWnd->GetSafeHwnd();
-        const bool whole = w && m_pData->updateIsRect && m_pData->updateBounds.contains(w->rect());
+        const bool whole = w && update.rectCount() == 1 && update.boundingRect().contains(w->rect());
         m_pData->clipped = m_pData->valid && !whole;
     }
 }

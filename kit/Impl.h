@@ -152,6 +152,7 @@ public:
     CWnd* wnd;
 
 protected:
+    void changeEvent(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
@@ -188,8 +189,6 @@ struct DcData {
     // outside it is skipped, as the old platform's clipping did cheaply.
     // A paint of the whole window checks nothing.
     QRegion update;
-    QRect updateBounds;
-    bool updateIsRect = false;
     bool clipped = false;
     bool Visible(const QRect& bounds) const;
     QPainter* PainterFor(const QRect& bounds);  // null when nothing drawn there can show

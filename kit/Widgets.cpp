@@ -46,15 +46,29 @@ static std::unordered_set<quint64>& KeysDown() {
     return keys;
 }
 
+static UINT VirtualKeyOf(const QKeyEvent* e) {
+    const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
+    return VirtualKey(e->key(), e->nativeScanCode(), e->text(), x11, e->modifiers() & Qt::KeypadModifier);
+}
+
+static quint64 KeyId(const QKeyEvent* e, UINT vk) {
+    return e->nativeScanCode() ? e->nativeScanCode() : (quint64(1) << 32) | quint64(vk);
+}
+
+// A release that no window is given still ends the hold, or the next press of
+// that key would count as a repeat.
+static void ForgetKey(const QKeyEvent* e) {
+    if (!e->isAutoRepeat()) KeysDown().erase(KeyId(e, VirtualKeyOf(e)));
+}
+
 void DeliverKey(CWnd* wnd, QKeyEvent* e, bool press) {
     if (!wnd) return;
     // X11 repeats a held key as release/press pairs unless the server was asked
     // not to: the press stays a key-down marked as repeated, the release is
     // dropped, so one key-up ends the hold.
     if (!press && e->isAutoRepeat()) return;
-    const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
-    const UINT vk = VirtualKey(e->key(), e->nativeScanCode(), e->text(), x11, e->modifiers() & Qt::KeypadModifier);
-    const quint64 which = e->nativeScanCode() ? e->nativeScanCode() : (quint64(1) << 32) | quint64(vk);
+    const UINT vk = VirtualKeyOf(e);
+    const quint64 which = KeyId(e, vk);
     bool repeat = e->isAutoRepeat();
     if (press) repeat = !KeysDown().insert(which).second || repeat;
     else KeysDown().erase(which);
@@ -129,6 +143,7 @@ void ClientWidget::keyPressEvent(QKeyEvent* e) {
 }
 void ClientWidget::keyReleaseEvent(QKeyEvent* e) {
     if (WindowHasKeyboard(wnd)) DeliverKey(wnd, e, false);
+    else ForgetKey(e);
 }
 
 FrameWidget::FrameWidget(CWnd* w, QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags), wnd(w) {}
@@ -145,6 +160,13 @@ void FrameWidget::keyPressEvent(QKeyEvent* e) {
 }
 void FrameWidget::keyReleaseEvent(QKeyEvent* e) {
     if (WindowHasKeyboard(wnd)) DeliverKey(wnd, e, false);
+    else ForgetKey(e);
+}
+
+// Releases while another program or a message box has the keyboard never come here.
+void FrameWidget::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::ActivationChange && !isActiveWindow()) KeysDown().clear();
+    QWidget::changeEvent(e);
 }
 
 }  // namespace kit_detail
