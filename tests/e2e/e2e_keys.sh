@@ -7,10 +7,7 @@ source "$(dirname "$0")/e2e_lib.sh"
 "$make_slot" 3
 start_game
 wait_drawn
-click "$wid" 137 $((menubar + 291))  # slot 3
-wait_for test ! -f GamesFiles/Game3.GM || fail "slot file not taken"
-# The resumed board (ParkedGame.h): cells 68 wide at x = 283 + 70c, y = 21 + 70r.
-gap_at() { [ "$("$xprobe" pixel "$wid" $((317 + 70 * $1)) $((menubar + 265)))" = "0 255 0" ]; }
+resume_slot3
 wait_for gap_at 2 || fail "the resumed board is not drawn"
 wait_for has_focus "$wid" || fail "the main window has no keyboard focus"
 xdotool keydown Right

@@ -55,5 +55,19 @@ has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
 # True while the program shows exactly N windows (menus and panels included).
 shows_windows() { [ "$(xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null | wc -l)" -eq "$1" ]; }
 
+# Over a rectangle of a window (window x y w h), read afresh at each call:
+# some dark pixels, none, or exactly the given hash.
+has_dark() { [ "$("$xprobe" dark "$1" "$2" "$3" "$4" "$5" 2>/dev/null || echo 0)" -gt 0 ]; }
+no_dark() { [ "$("$xprobe" dark "$1" "$2" "$3" "$4" "$5" 2>/dev/null)" = 0 ]; }
+hashes_to() { [ "$("$xprobe" hash "$1" "$2" "$3" "$4" "$5" 2>/dev/null)" = "$6" ]; }
+
+# The parked game of ParkedGame.h in slot 3, resumed by a click on its slot; its
+# board's cells are 68 wide at x = 283 + 70c, y = 21 + 70r, the gap in the last row.
+resume_slot3() {
+    click "$wid" 137 $((menubar + 291))
+    wait_for test ! -f GamesFiles/Game3.GM || fail "slot file not taken"
+}
+gap_at() { [ "$("$xprobe" pixel "$wid" $((317 + 70 * $1)) $((menubar + 265)))" = "0 255 0" ]; }
+
 # True when a rectangle of a window no longer hashes to the given value.
 changed() { [ "$("$xprobe" hash "$1" "$2" "$3" "$4" "$5" 2>/dev/null)" != "$6" ]; }

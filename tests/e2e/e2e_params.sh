@@ -11,12 +11,12 @@ wait_drawn
 click "$wid" 227 $((menubar + 52))
 params=$(find_window '^Параметры$') || fail "no parameters dialog"
 box="205 56 96 23"  # the steps box
-wait_for test "$("$xprobe" dark "$params" $box)" -gt 0 || fail "the steps box shows nothing"
+wait_for has_dark "$params" $box || fail "the steps box shows nothing"
 shows100=$("$xprobe" hash "$params" $box)
 click "$params" 294 100  # "<" above "1": 99
 wait_for changed "$params" $box "$shows100" || fail "\"<\" did not answer the click"
 click "$params" 309 100  # ">" above "1": 100 again
-wait_for test "$("$xprobe" hash "$params" $box)" = "$shows100" || fail "\">\" did not answer the click"
+wait_for hashes_to "$params" $box "$shows100" || fail "\">\" did not answer the click"
 click "$params" 294 100
 click "$params" 206 155  # OK
 warning=$(find_window '^Предупреждение$') || fail "99 steps gave no training warning"

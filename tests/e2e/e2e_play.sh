@@ -6,14 +6,13 @@ source "$(dirname "$0")/e2e_lib.sh"
 "$make_slot" 3
 start_game
 wait_drawn
-xdotool mousemove --window "$wid" 137 $((menubar + 291)) click 1   # slot 3
-wait_for test ! -f GamesFiles/Game3.GM || fail "slot file not taken"
-sleep 0.3  # the resumed board's paint
-xdotool mousemove --window "$wid" 528 $((menubar + 266)) click 1   # tile 15
-dialog=$(timeout 10 xdotool search --sync --onlyvisible --name 'Поздравление' | head -n 1) || fail "no congratulation dialog"
+resume_slot3
+wait_for gap_at 2 || fail "the resumed board is not drawn"
+click "$wid" 528 $((menubar + 266))  # tile 15
+dialog=$(find_window 'Поздравление') || fail "no congratulation dialog"
 xdotool windowactivate --sync "$dialog" 2>/dev/null || true
+# The name box has the focus from the dialog's start.
 wait_for has_focus "$dialog" || fail "the congratulation dialog has no keyboard focus"
-sleep 0.5  # the name box takes the focus inside the dialog
 # The name arrives by the clipboard: this Xvfb takes no keymap with Cyrillic
 # letters, and xdotool's way around that, binding a spare key for each letter and
 # unbinding it at once, races the program's reading of the keymap and drops letters.

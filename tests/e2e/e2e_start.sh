@@ -9,9 +9,10 @@ start_game
 wait_drawn  # the drawn outer frame: dark shadow at the client's bottom-right pixel
 [ -f GamesFiles/Results.RES ] || fail "no GamesFiles/Results.RES"
 [ "$("$xprobe" pixel "$wid" 1 $((menubar + 1)))" = "255 255 255" ] || fail "client frame highlight missing"
-before=$(stat -c %Y.%s GamesFiles/Results.RES); sleep 1.1
+# Every save writes a new file and renames it over the old one: a new inode.
+before=$(stat -c %i GamesFiles/Results.RES)
 "$xprobe" close "$wid"
 wait_game_end
 [ "$status" -eq 0 ] || fail "exit status $status"
-[ "$(stat -c %Y.%s GamesFiles/Results.RES)" != "$before" ] || fail "close box did not save the tables"
+[ "$(stat -c %i GamesFiles/Results.RES)" != "$before" ] || fail "close box did not save the tables"
 echo "e2e start: ok"

@@ -15,12 +15,12 @@ panel_up() {
 }
 wait_for panel_up || fail "no title panel"
 band="0 24 262 24"  # the first text line
-wait_for test "$("$xprobe" dark "$panel" 0 147 262 18)" -gt 0 || fail "the title panel is not drawn"
+wait_for has_dark "$panel" 0 147 262 18 || fail "the title panel is not drawn"
 credits=$("$xprobe" hash "$panel" $band)
 click "$panel" 212 156  # "(C)": the product view
 wait_for changed "$panel" $band "$credits" || fail "\"(C)\" did not switch the view"
 click "$panel" 212 156  # and back
-wait_for test "$("$xprobe" hash "$panel" $band)" = "$credits" || fail "a second \"(C)\" did not switch back"
+wait_for hashes_to "$panel" $band "$credits" || fail "a second \"(C)\" did not switch back"
 click "$panel" 243 156  # "OK"
 wait_for window_gone "$panel" || fail "\"OK\" did not close the title panel"
 
@@ -44,11 +44,11 @@ help_up() {
 }
 wait_for help_up || fail "no help window"
 line0="7 5 300 16"
-wait_for test "$("$xprobe" dark "$help" $line0)" -gt 0 || fail "the help window does not open on the controls page"
+wait_for has_dark "$help" $line0 || fail "the help window does not open on the controls page"
 click "$help" 501 440  # "П": rules
-wait_for test "$("$xprobe" dark "$help" $line0)" -eq 0 || fail "\"П\" did not show the rules page"
+wait_for no_dark "$help" $line0 || fail "\"П\" did not show the rules page"
 click "$help" 477 440  # "У": controls
-wait_for test "$("$xprobe" dark "$help" $line0)" -gt 0 || fail "\"У\" did not show the controls page"
+wait_for has_dark "$help" $line0 || fail "\"У\" did not show the controls page"
 xdotool key Escape
 wait_for window_gone "$help" || fail "Escape did not close the help window"
 

@@ -84,7 +84,7 @@ private slots:
         g_events = nullptr;
         if (m_dlg) m_dlg->DestroyWindow();
         m_dlg.reset();
-        AfxGetApp()->m_pMainWnd = nullptr;
+        TestApp().m_pMainWnd = nullptr;
         m_dir.reset();
     }
 

@@ -68,12 +68,6 @@ private:
 
 QString Full(const char* path) { return QString::fromStdString((fs::current_path() / path).string()); }
 
-// The application object the main window runs under, as the program has one.
-CWinApp& App() {
-    static CWinApp app;
-    return app;
-}
-
 constexpr uint32_t kMostBack = ((13 * 24 + 11) * 60 + 59) * 60 + 59;
 
 }  // namespace
@@ -87,8 +81,7 @@ private:
 private slots:
     void init() { m_dir = std::make_unique<ScopedWorkDir>(); }
     void cleanup() {
-        App().m_pMainWnd = nullptr;
-        if (AfxGetApp()) AfxGetApp()->m_pMainWnd = nullptr;
+        TestApp().m_pMainWnd = nullptr;
         m_dir.reset();
     }
 
@@ -111,7 +104,7 @@ private slots:
         }
         RegisterResources();
         CGameDlg dlg;
-        App().m_pMainWnd = &dlg;
+        TestApp().m_pMainWnd = &dlg;
         BoxAnswerer boxes("&Нет");
         std::vector<unsigned char> before;
         const int result = kit::testing::RunModal(dlg, [&](CDialog&) {
@@ -162,7 +155,7 @@ private slots:
         fs::create_directories("GamesFiles/Results.RES");
         RegisterResources();
         CGameDlg dlg;
-        App().m_pMainWnd = &dlg;
+        TestApp().m_pMainWnd = &dlg;
         BoxAnswerer boxes("OK");
         const int result = kit::testing::RunModal(dlg, [&](CDialog&) {
             EndIfLeftEarly guard(dlg);

@@ -36,7 +36,7 @@ private:
 private slots:
     void init() { m_dir = std::make_unique<ScopedWorkDir>(); }
     void cleanup() {
-        AfxGetApp()->m_pMainWnd = nullptr;
+        TestApp().m_pMainWnd = nullptr;
         m_dir.reset();
     }
 
