@@ -12,7 +12,7 @@
 #include <map>
 #include <memory>
 
-#include "kit/AccessHooks.h"
+#include "kit/Hooks.h"
 #include "kit/Impl.h"
 #include "kit/Wnd.h"
 
@@ -317,7 +317,7 @@ QAccessibleInterface* NodeIface::cellAt(int row, int column) const {
 }
 
 void Send(QAccessibleEvent* e) {
-    if (AccessEventSpy()) AccessEventSpy()(e);
+    if (g_kitHooks) g_kitHooks->AccessEvent(e);
     QAccessible::updateAccessibility(e);
 }
 
@@ -332,11 +332,6 @@ QAccessibleInterface* Factory(const QString&, QObject* object) {
 
 }  // namespace
 }  // namespace kit_detail
-
-std::function<void(QAccessibleEvent*)>& kit_detail::AccessEventSpy() {
-    static std::function<void(QAccessibleEvent*)> spy;
-    return spy;
-}
 
 using namespace kit_detail;
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // Private to the kit: where the window tests' library steps into painting,
-// modal loops and message boxes. The program installs none, so these paths only
+// modal loops, message boxes and accessibility events. The program installs none, so these paths only
 // see a null pointer.
 #include <QString>
 
@@ -9,6 +9,7 @@
 
 class CDialog;
 class CWnd;
+class QAccessibleEvent;
 
 namespace kit_detail {
 
@@ -20,6 +21,9 @@ struct KitHooks {
     virtual void ModalShown(CDialog* dlg) = 0;
     // True if the hooks answer this box in its place, with `answer`.
     virtual bool MessageBox(CWnd* owner, const QString& text, const QString& caption, UINT type, int& answer) = 0;
+    // Every accessibility event before Qt gets it; Qt drops events when no platform
+    // bridge listens (as under the offscreen platform).
+    virtual void AccessEvent(QAccessibleEvent* e) = 0;
 };
 
 inline KitHooks* g_kitHooks = nullptr;

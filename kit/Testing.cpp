@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "kit/Hooks.h"
-#include "kit/AccessHooks.h"
 #include "kit/Impl.h"
 #include "kit/KeyMap.h"
 
@@ -60,6 +59,7 @@ struct Hooks : KitHooks {
     CWnd* painting = nullptr;  // the window a Render paints, which keeps its pending region
     bool erase = true;
     std::vector<MessageBoxRecorder*> recorders;  // the last one made takes the boxes
+    std::function<void(QAccessibleEvent*)> accessSpy;
     bool PaintErase(CWnd* wnd, bool& e) override {
         if (!painting || wnd != painting) return false;
         e = erase;
@@ -74,6 +74,9 @@ struct Hooks : KitHooks {
         if (owner->onShow) owner->onShow(call);
         answer = owner->answer;
         return true;
+    }
+    void AccessEvent(QAccessibleEvent* e) override {
+        if (accessSpy) accessSpy(e);
     }
 };
 
@@ -242,7 +245,7 @@ UINT VirtualKeyFor(int qtKey, quint32 nativeScanCode, const QString& text) {
     return VirtualKey(qtKey, nativeScanCode, text, nativeScanCode != 0);
 }
 
-void SpyAccessEvents(std::function<void(QAccessibleEvent*)> spy) { kit_detail::AccessEventSpy() = std::move(spy); }
+void SpyAccessEvents(std::function<void(QAccessibleEvent*)> spy) { Installed().accessSpy = std::move(spy); }
 
 bool IsTimerSet(CWnd& wnd, uintptr_t id) {
     auto& timers = wnd.Impl()->timers;
