@@ -30,7 +30,8 @@ public:
     }
 };
 
-bool IsPointerTransparent(CtlKind k) {
+// Statics, group boxes and pictures: never focused, and transparent to the pointer.
+bool IsStatic(CtlKind k) {
     switch (k) {
     case CtlKind::LText:
     case CtlKind::CText:
@@ -101,13 +102,11 @@ void CreateControls(CDialog* dlg, const CDialogTemplate& tmpl) {
             l->setAlignment(h | Qt::AlignTop);
             l->setWordWrap(true);
             l->setTextFormat(Qt::PlainText);
-            focus = Qt::NoFocus;
             w = l;
             break;
         }
         case CtlKind::GroupBox: {
             auto* g = new QGroupBox(client);
-            focus = Qt::NoFocus;
             w = g;
             break;
         }
@@ -128,22 +127,23 @@ void CreateControls(CDialog* dlg, const CDialogTemplate& tmpl) {
         case CtlKind::Icon: {
             auto* l = new QLabel(client);
             if (HICON h = LoadAppIcon(t.resource)) l->setPixmap(QPixmap::fromImage(h->big));
-            focus = Qt::NoFocus;
             w = l;
             break;
         }
         case CtlKind::Bitmap: {
             auto* l = new QLabel(client);
             l->setPixmap(QPixmap::fromImage(ResourceBitmap(t.resource)));
-            focus = Qt::NoFocus;
             w = l;
             break;
         }
         }
-        w->setFocusPolicy(focus);
         // Group boxes and statics let the pointer through to the control beneath,
         // whichever was created later, as the old dialog manager's hit-testing did.
-        if (IsPointerTransparent(t.kind)) w->setAttribute(Qt::WA_TransparentForMouseEvents);
+        if (IsStatic(t.kind)) {
+            focus = Qt::NoFocus;
+            w->setAttribute(Qt::WA_TransparentForMouseEvents);
+        }
+        w->setFocusPolicy(focus);
         // Edges are converted one by one, as the old dialog manager mapped rectangles.
         const int left = DluToPixelsX(t.x), top = DluToPixelsY(t.y);
         QRect g(left, top, DluToPixelsX(t.x + t.cx) - left, DluToPixelsY(t.y + t.cy) - top);

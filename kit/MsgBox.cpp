@@ -69,7 +69,6 @@ int KitMessageBox(CWnd* pOwner, const CString& text, const CString& caption, UIN
     if (owner) ++owner->Impl()->modalOwnedCount;
     box.exec();
     if (owner) --owner->Impl()->modalOwnedCount;
-    box.hide();
     if (previous && previous->isVisible()) previous->activateWindow();
     for (const Answer& a : answers)
         if (box.clickedButton() == a.button) return a.id;
