@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Dialog data exchange: values to controls and back, with the old checks.
 #include <algorithm>
+#include <limits>
+#include <type_traits>
 #include <cstdint>
 #include <string>
 
@@ -64,37 +66,34 @@ static bool ParseInteger(const std::string& text, bool signAllowed, uint64_t lim
     return any && i == text.size();
 }
 
-void DDX_Text(CDataExchange* pDX, int nIDC, uint32_t& value) {
+// Both integer forms: shown in printf's `form`, read back by the one parser; a value
+// out of the type's range is held at its end.
+template <class T>
+static void ExchangeInteger(CDataExchange* pDX, int nIDC, T& value, const char* form, const char* failText) {
     CWnd* c = pDX->PrepareEditCtrl(nIDC);
     if (!c) return;
     if (!pDX->m_bSaveAndValidate) {
         CString s;
-        s.Format("%u", unsigned(value));
+        s.Format(form, value);
         c->SetWindowText(s);
         return;
     }
+    constexpr bool kSigned = std::is_signed_v<T>;
     bool negative = false;
-    uint64_t v = 0;
-    if (!ParseInteger(c->GetWindowText().Bytes(), false, 0xFFFFFFFFull, negative, v))
-        FailWith(pDX, CString("Please enter a positive integer."));
-    value = uint32_t(v);
+    uint64_t magnitude = 0;
+    if (!ParseInteger(c->GetWindowText().Bytes(), kSigned, kSigned ? uint64_t(1) << 31 : 0xFFFFFFFFull, negative,
+                      magnitude))
+        FailWith(pDX, CString(failText));
+    const int64_t v = negative ? -int64_t(magnitude) : int64_t(magnitude);
+    value = T(std::clamp<int64_t>(v, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
+}
+
+void DDX_Text(CDataExchange* pDX, int nIDC, uint32_t& value) {
+    ExchangeInteger(pDX, nIDC, value, "%u", "Please enter a positive integer.");
 }
 
 void DDX_Text(CDataExchange* pDX, int nIDC, int32_t& value) {
-    CWnd* c = pDX->PrepareEditCtrl(nIDC);
-    if (!c) return;
-    if (!pDX->m_bSaveAndValidate) {
-        CString s;
-        s.Format("%d", int(value));
-        c->SetWindowText(s);
-        return;
-    }
-    bool negative = false;
-    uint64_t magnitude = 0;
-    if (!ParseInteger(c->GetWindowText().Bytes(), true, uint64_t(1) << 31, negative, magnitude))
-        FailWith(pDX, CString("Please enter an integer."));
-    const int64_t v = negative ? -int64_t(magnitude) : int64_t(magnitude);
-    value = int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+    ExchangeInteger(pDX, nIDC, value, "%d", "Please enter an integer.");
 }
 
 void DDX_Text(CDataExchange* pDX, int nIDC, CString& value) {
