@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "WindowTestSupport.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QWidget>
+#include <QWindow>
 #include <fstream>
 #include <iterator>
 
 #include "kit/App.h"
+#include "kit/Testing.h"
 #include "res/Templates.h"
 #include "ui/main/GameDlg.h"
 
@@ -63,4 +68,11 @@ int CountNear(const QImage& img, const CRect& r, QRgb colour, int maxDistance) {
             if (dr * dr + dg * dg + db * db <= maxDistance * maxDistance) ++n;
         }
     return n;
+}
+
+void CloseThroughTheWindow(CWnd& wnd) {
+    QWindow* window = kit::testing::FrameWidget(wnd)->windowHandle();
+    if (!window) return;
+    QCloseEvent close;
+    QCoreApplication::sendEvent(window, &close);
 }

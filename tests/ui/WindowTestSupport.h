@@ -13,9 +13,13 @@
 
 class CGameDlg;
 class CWinApp;
+class CWnd;
 
 // The application object of the window tests, made on first use.
 CWinApp& TestApp();
+
+// The close box as the window manager sends it: a close event to the top-level window.
+void CloseThroughTheWindow(CWnd& wnd);
 
 // The main window created modeless in the current directory, as the program starts it.
 std::unique_ptr<CGameDlg> OpenMainWindow();

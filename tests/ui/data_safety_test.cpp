@@ -27,12 +27,11 @@ public:
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box) return;
             texts << box->text();
+            QAbstractButton* chosen = box->buttons().front();
             for (QAbstractButton* b : box->buttons())
-                if (b->text() == m_button) {
-                    b->click();
-                    return;
-                }
-            box->buttons().front()->click();
+                if (b->text() == m_button) chosen = b;
+            // A click through the box's window, where Qt finds the button.
+            QTest::mouseClick(box->windowHandle(), Qt::LeftButton, {}, chosen->mapTo(box, chosen->rect().center()));
         });
         m_timer.start();
     }
@@ -43,14 +42,6 @@ private:
     QString m_button;
     QTimer m_timer;
 };
-
-// The close box as the window manager sends it: a close event to the top-level window.
-void CloseThroughTheWindow(CWnd& wnd) {
-    QWindow* window = kit::testing::FrameWidget(wnd)->windowHandle();
-    QVERIFY(window);
-    QCloseEvent close;
-    QCoreApplication::sendEvent(window, &close);
-}
 
 // Ends the dialog when a failed check leaves the body early, so the test reports the
 // failure instead of waiting in the modal loop (and its file system is unmounted).

@@ -293,7 +293,7 @@ private slots:
         const int result = kit::testing::RunModal(dlg, [&](CDialog&) {
             dlg.OnNewGame();  // a game in play is neither parked nor recorded
             dlg.m_listResults.m_resTotal[0].m_aName[0] = CString("Changed");
-            if (how == "close") kit::testing::FrameWidget(dlg)->close();  // as the window manager asks
+            if (how == "close") CloseThroughTheWindow(dlg);  // as the window manager asks
             else if (how == "exit") QVERIFY(kit::testing::TriggerMenuItem(dlg, ID_GAME_EXIT));
             else kit::testing::KeyPress(dlg, how == "escape" ? Qt::Key_Escape : Qt::Key_Return);
         });

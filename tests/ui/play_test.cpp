@@ -305,7 +305,10 @@ private slots:
         kit::testing::OnNextModal([&](CDialog& d) {
             QWidget* own = kit::testing::FrameWidget(d);
             (void)QTest::qWaitFor([own] { return QApplication::activeWindow() == own; });  // up, as a user sees it
-            d.SetDlgItemText(IDC_STEPS, CString(steps.toLatin1().constData()));
+            kit::testing::ClickControl(d, IDC_STEPS);
+            kit::testing::KeyPress(d, Qt::Key_A, Qt::ControlModifier);
+            kit::testing::KeyRelease(d, Qt::Key_A, Qt::ControlModifier);
+            kit::testing::TypeText(d, steps);
             kit::testing::KeyPress(d, Qt::Key_Return);
             kit::testing::KeyRelease(d, Qt::Key_Return);
             if (inDialog) {
@@ -314,7 +317,8 @@ private slots:
                 d.EndDialog(IDCANCEL);
             }
         });
-        dlg.OnParameters();
+        kit::testing::KeyPress(dlg, Qt::Key_C);
+        kit::testing::KeyRelease(dlg, Qt::Key_C);  // "В" opens the parameters on the release
         QCOMPARE(boxes, 1);
         if (inDialog) QCOMPARE(focusAfterBox, IDC_STEPS);
         QTRY_COMPARE(QGuiApplication::focusWindow(), mainFrame->windowHandle());
