@@ -4,11 +4,7 @@
 # moves a tile at every repeat, the keypad's Left and the Left arrow bring the gap
 # back, and a last Left wins on its release. The gap is watched by its green.
 source "$(dirname "$0")/e2e_lib.sh"
-"$make_slot" 3
-start_game
-wait_drawn
-resume_slot3
-wait_for gap_at 2 || fail "the resumed board is not drawn"
+start_resumed
 wait_for has_focus "$wid" || fail "the main window has no keyboard focus"
 xdotool keydown Right
 wait_for gap_at 0 || { xdotool keyup Right; fail "a held Right did not move a tile at each repeat"; }

@@ -68,6 +68,14 @@ resume_slot3() {
     wait_for test ! -f GamesFiles/Game3.GM || fail "slot file not taken"
 }
 gap_at() { [ "$("$xprobe" pixel "$wid" $((317 + 70 * $1)) $((menubar + 265)))" = "0 255 0" ]; }
+# The game started with that parked game resumed and drawn, its gap in the third column.
+start_resumed() {
+    "$make_slot" 3
+    start_game
+    wait_drawn
+    resume_slot3
+    wait_for gap_at 2 || fail "the resumed board is not drawn"
+}
 
 # True when a rectangle of a window no longer hashes to the given value.
 changed() { [ "$("$xprobe" hash "$1" "$2" "$3" "$4" "$5" 2>/dev/null)" != "$6" ]; }

@@ -3,11 +3,7 @@
 # Resume a parked game one move from the end, make the move, paste a Cyrillic
 # name, confirm with Enter, and find the name in the results file.
 source "$(dirname "$0")/e2e_lib.sh"
-"$make_slot" 3
-start_game
-wait_drawn
-resume_slot3
-wait_for gap_at 2 || fail "the resumed board is not drawn"
+start_resumed
 click "$wid" 528 $((menubar + 266))  # tile 15
 dialog=$(find_window 'Поздравление') || fail "no congratulation dialog"
 xdotool windowactivate --sync "$dialog" 2>/dev/null || true
