@@ -178,15 +178,6 @@ void CFile::Remove(const fs::path& path) {
     if (::unlink(path.c_str()) != 0) ThrowFile("Не удалось удалить файл", path, errno);
 }
 
-void CFile::Rename(const fs::path& from, const fs::path& to) {
-    if (::rename(from.c_str(), to.c_str()) != 0) {
-        const int err = errno;
-        throw CFileException("Не удалось переименовать файл " + DisplayPath(from) + " в " +
-                                 DisplayPath(to) + ": " + ReasonText(err) + ".",
-                             from.string(), err);
-    }
-}
-
 // ------------------------------------------------------------------------- CArchive
 
 CArchive::CArchive(CFile* file, Mode mode, size_t bufferSize)

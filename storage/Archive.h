@@ -64,8 +64,6 @@ public:
     // Whether a file (or anything else) exists at the path.
     static bool GetStatus(const std::filesystem::path& path);
     static void Remove(const std::filesystem::path& path);
-    // Replaces an existing file at the new path.
-    static void Rename(const std::filesystem::path& from, const std::filesystem::path& to);
 
 private:
     int m_fd = -1;

@@ -323,15 +323,11 @@ TEST_F(Archive, OpenFailuresNameTheFile) {
     EXPECT_EQ(Listing("."), (std::vector<std::string>{"folder", "plain"}));
 }
 
-TEST_F(Archive, StatusRemoveAndRename) {
+TEST_F(Archive, StatusAndRemove) {
     EXPECT_FALSE(CFile::GetStatus("a"));
     EXPECT_THROW(CFile::Remove("a"), CFileException);
     WriteAll("a", {1});
-    WriteAll("b", {2});
     EXPECT_TRUE(CFile::GetStatus("a"));
-    CFile::Rename("a", "b");
-    EXPECT_EQ(ReadAll("b"), Bytes{1});
+    CFile::Remove("a");
     EXPECT_FALSE(CFile::GetStatus("a"));
-    CFile::Remove("b");
-    EXPECT_FALSE(CFile::GetStatus("b"));
 }
