@@ -58,10 +58,9 @@ CWnd* NewControl(CtlKind kind) {
 
 }  // namespace
 
-void CreateControls(CDialog* dlg, const CDialogTemplate& tmpl) {
+void CreateControls(CDialog* dlg, const CDialogTemplate& tmpl, QObject* filter) {
     WndImpl* impl = dlg->Impl();
     QWidget* client = impl->widget;
-    QObject* filter = DialogKeyFilterOf(impl->frame);
     for (const CDlgItemTemplate& t : tmpl.items) {
         std::unique_ptr<CWnd> ctl(NewControl(t.kind));
         WndImpl* ci = ctl->Impl();

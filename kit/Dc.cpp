@@ -239,8 +239,12 @@ void DrawShaped(QPainter* p, const ShapedLine& shaped, int x, int top, int ascen
 int CDC::DrawText(const CString& str, CRect* lpRect, UINT nFormat) {
     if (!lpRect) return 0;
     const FontData& fd = CurrentFont(*m_pData);
-    const QFontMetrics m(fd.font);
     const int lineHeight = fd.ascent + fd.descent;
+    // One line clipped to a rectangle that the update region misses: nothing to draw,
+    // and its height needs no text.
+    if ((nFormat & (DT_SINGLELINE | DT_CALCRECT | DT_NOCLIP)) == DT_SINGLELINE && !m_pData->Visible(ToQRect(*lpRect)))
+        return lineHeight;
+    const QFontMetrics m(fd.font);
     const QString text = PrepareText(str, nFormat);
     const QStringList lines = SplitLines(text, nFormat, m, lpRect->Width());
     const int total = lineHeight * int(lines.size());
@@ -293,7 +297,7 @@ BOOL CDC::TextOut(int x, int y, const CString& str) {
     const int cell = fd.ascent + fd.descent;
     if (!m_pData->Visible(QRect(x, y, shaped.width, cell).adjusted(-cell, -cell, cell, cell))) return TRUE;
     if (m_pData->bkMode == OPAQUE)
-        p->fillRect(QRect(x, y, shaped.width, fd.ascent + fd.descent), ToColor(m_pData->bkColor));
+        p->fillRect(QRect(x, y, shaped.width, cell), ToColor(m_pData->bkColor));
     m_pData->ApplyFont(p, fd.font);
     p->setPen(ToColor(m_pData->textColor));
     DrawShaped(p, shaped, x, y, fd.ascent);

@@ -149,7 +149,7 @@ static bool CreateDialogWindow(CDialog* dlg, bool modal) {
     frame->setFixedSize(cx, cy + menuHeight);
     RegisterHandle(frame, dlg);
     RegisterHandle(client, dlg);
-    CreateControls(dlg, *tmpl);
+    CreateControls(dlg, *tmpl, filter);
     if (impl->bigIcon || impl->smallIcon) dlg->SetIcon(impl->bigIcon, TRUE);
     if (modal && ownerFrame) frame->setWindowModality(Qt::ApplicationModal);
 

@@ -161,8 +161,4 @@ public:
 
 QObject* NewDialogKeyFilter(CDialog* dlg, QObject* parent) { return new DialogKeyFilter(dlg, parent); }
 
-QObject* DialogKeyFilterOf(QWidget* frame) {
-    return frame->findChild<DialogKeyFilter*>(QString(), Qt::FindDirectChildrenOnly);
-}
-
 }  // namespace kit_detail

@@ -29,8 +29,7 @@ bool RunMnemonic(CDialog* dlg, QChar c);
 void RunEnter(CDialog* dlg);
 QChar KeyChar(QKeyEvent* k);
 
-// The key filter of a dialog's frame and controls, and the one a frame has.
+// The key filter of a dialog's frame and controls.
 QObject* NewDialogKeyFilter(CDialog* dlg, QObject* parent);
-QObject* DialogKeyFilterOf(QWidget* frame);
 
 }  // namespace kit_detail

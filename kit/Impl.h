@@ -122,11 +122,6 @@ CWnd* LookupHandle(QWidget* w);  // walks up the parents
 // Dispatch without the guard (SendMessage adds it).
 LRESULT Dispatch(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Input from the client widget or the dialog manager.
-// True when key presses belong to the window itself (no control has the focus).
-bool WindowHasKeyboard(CWnd* wnd);
-void DeliverKey(CWnd* wnd, QKeyEvent* e, bool press);
-
 // Client widget: paints through WM_PAINT and turns input into messages.
 class ClientWidget : public QWidget {
 public:
@@ -221,7 +216,8 @@ void InstallMenuBar(CWnd* wnd, const CMenuTemplate& tmpl, bool withSysMenu);
 void RefreshSysButtonIcon(CWnd* wnd);
 
 // Dialogs
-void CreateControls(CDialog* dlg, const CDialogTemplate& tmpl);
+// The template's controls on the client, each behind the dialog's key filter.
+void CreateControls(CDialog* dlg, const CDialogTemplate& tmpl, QObject* keyFilter);
 CDialog* InnermostModal();
 std::vector<CDialog*>& ModalStack();
 

@@ -51,24 +51,18 @@ static UINT VirtualKeyOf(const QKeyEvent* e) {
     return VirtualKey(e->key(), e->nativeScanCode(), e->text(), x11, e->modifiers() & Qt::KeypadModifier);
 }
 
-static quint64 KeyId(const QKeyEvent* e, UINT vk) {
-    return e->nativeScanCode() ? e->nativeScanCode() : (quint64(1) << 32) | quint64(vk);
+// The key by its scan code; without one (platforms other than X11), by its virtual key.
+static quint64 KeyId(const QKeyEvent* e) {
+    return e->nativeScanCode() ? e->nativeScanCode() : (quint64(1) << 32) | quint64(VirtualKeyOf(e));
 }
 
-// A release that no window is given still ends the hold, or the next press of
-// that key would count as a repeat.
-static void ForgetKey(const QKeyEvent* e) {
-    if (!e->isAutoRepeat()) KeysDown().erase(KeyId(e, VirtualKeyOf(e)));
-}
-
-void DeliverKey(CWnd* wnd, QKeyEvent* e, bool press) {
+static void DeliverKey(CWnd* wnd, QKeyEvent* e, bool press) {
     if (!wnd) return;
     // X11 repeats a held key as release/press pairs unless the server was asked
     // not to: the press stays a key-down marked as repeated, the release is
     // dropped, so one key-up ends the hold.
     if (!press && e->isAutoRepeat()) return;
-    const UINT vk = VirtualKeyOf(e);
-    const quint64 which = KeyId(e, vk);
+    const quint64 which = KeyId(e);
     bool repeat = e->isAutoRepeat();
     if (press) repeat = !KeysDown().insert(which).second || repeat;
     else KeysDown().erase(which);
@@ -76,6 +70,7 @@ void DeliverKey(CWnd* wnd, QKeyEvent* e, bool press) {
     // Keys pressed with Alt, and Alt itself, are system keys: they belong to the
     // menu bar, which has seen them before the window does.
     if ((e->modifiers() & Qt::AltModifier) || e->key() == Qt::Key_Alt) return;
+    const UINT vk = VirtualKeyOf(e);
     if (vk == 0) return;
     UINT flags = UINT(e->nativeScanCode() & 0xFF);
     if (press) {
@@ -129,7 +124,8 @@ void ClientWidget::mousePressEvent(QMouseEvent* e) { DeliverMouse(wnd, e, Button
 void ClientWidget::mouseDoubleClickEvent(QMouseEvent* e) { DeliverMouse(wnd, e, ButtonMessage(e->button(), true)); }
 void ClientWidget::mouseReleaseEvent(QMouseEvent* e) { DeliverMouse(wnd, e, ButtonMessage(e->button(), false)); }
 void ClientWidget::mouseMoveEvent(QMouseEvent* e) { DeliverMouse(wnd, e, WM_MOUSEMOVE); }
-bool WindowHasKeyboard(CWnd* wnd) {
+// True when key presses belong to the window itself (no control has the focus).
+static bool WindowHasKeyboard(CWnd* wnd) {
     if (!wnd) return false;
     WndImpl* impl = wnd->Impl();
     if (!impl->frame) return false;
@@ -137,14 +133,16 @@ bool WindowHasKeyboard(CWnd* wnd) {
     return !f || f == impl->frame || f == impl->widget;
 }
 
-// Keys that a focused control ignored arrive here too; only the window's own count.
-void ClientWidget::keyPressEvent(QKeyEvent* e) {
-    if (WindowHasKeyboard(wnd)) DeliverKey(wnd, e, true);
+// Keys that a focused control ignored reach the client and the frame too; only the
+// window's own count. A release that the window is not given still ends the hold,
+// or the next press of that key would count as a repeat.
+static void OnKey(CWnd* wnd, QKeyEvent* e, bool press) {
+    if (WindowHasKeyboard(wnd)) DeliverKey(wnd, e, press);
+    else if (!press && !e->isAutoRepeat()) KeysDown().erase(KeyId(e));
 }
-void ClientWidget::keyReleaseEvent(QKeyEvent* e) {
-    if (WindowHasKeyboard(wnd)) DeliverKey(wnd, e, false);
-    else ForgetKey(e);
-}
+
+void ClientWidget::keyPressEvent(QKeyEvent* e) { OnKey(wnd, e, true); }
+void ClientWidget::keyReleaseEvent(QKeyEvent* e) { OnKey(wnd, e, false); }
 
 FrameWidget::FrameWidget(CWnd* w, QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags), wnd(w) {}
 
@@ -155,13 +153,8 @@ void FrameWidget::closeEvent(QCloseEvent* e) {
 }
 
 // Keys that reach the frame itself (no focus widget) go to the window.
-void FrameWidget::keyPressEvent(QKeyEvent* e) {
-    if (WindowHasKeyboard(wnd)) DeliverKey(wnd, e, true);
-}
-void FrameWidget::keyReleaseEvent(QKeyEvent* e) {
-    if (WindowHasKeyboard(wnd)) DeliverKey(wnd, e, false);
-    else ForgetKey(e);
-}
+void FrameWidget::keyPressEvent(QKeyEvent* e) { OnKey(wnd, e, true); }
+void FrameWidget::keyReleaseEvent(QKeyEvent* e) { OnKey(wnd, e, false); }
 
 // Releases while another program or a message box has the keyboard never come here.
 void FrameWidget::changeEvent(QEvent* e) {
