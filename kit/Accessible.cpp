@@ -10,7 +10,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <map>
-#include <memory>
+#include <optional>
 
 #include "kit/Hooks.h"
 #include "kit/Impl.h"
@@ -28,6 +28,19 @@ std::map<QObject*, RootIface*>& Roots() {
 }
 
 CAccessSource* SourceOf(CWnd* wnd) { return dynamic_cast<CAccessSource*>(wnd); }
+
+// The window's regions as it describes them now.
+std::vector<CAccessNode> Describe(CWnd* wnd) {
+    std::vector<CAccessNode> nodes;
+    if (CAccessSource* s = SourceOf(wnd)) s->DescribeAccess(nodes);
+    return nodes;
+}
+
+std::optional<CAccessNode> FindNode(CWnd* wnd, int id) {
+    for (CAccessNode& n : Describe(wnd))
+        if (n.id == id) return std::move(n);
+    return std::nullopt;
+}
 
 QAccessible::Role QtRole(CAccessNode::Role r) {
     switch (r) {
@@ -52,10 +65,10 @@ public:
     NodeIface(RootIface* root, int id) : m_root(root), m_id(id) {}
     QAccessible::Id uid = 0;
 
-    std::unique_ptr<CAccessNode> Node() const;
+    std::optional<CAccessNode> Node() const;
     std::vector<CAccessNode> Children() const;
 
-    bool isValid() const override { return Node() != nullptr; }
+    bool isValid() const override { return Node().has_value(); }
     QObject* object() const override { return nullptr; }
     QWindow* window() const override;
     QAccessibleInterface* childAt(int x, int y) const override;
@@ -202,14 +215,9 @@ public:
     }
 
     CWnd* Wnd() const { return static_cast<ClientWidget*>(widget())->wnd; }
-    std::vector<CAccessNode> Describe() const {
-        std::vector<CAccessNode> nodes;
-        if (CAccessSource* s = SourceOf(Wnd())) s->DescribeAccess(nodes);
-        return nodes;
-    }
     std::vector<CAccessNode> ChildrenOf(int id) const {
         std::vector<CAccessNode> out;
-        for (CAccessNode& n : Describe())
+        for (CAccessNode& n : Describe(Wnd()))
             if (n.parent == id) out.push_back(std::move(n));
         return out;
     }
@@ -234,6 +242,12 @@ public:
     QRect ToScreen(const CRect& r) const {
         return QRect(widget()->mapToGlobal(QPoint(r.left, r.top)), QSize(r.Width(), r.Height()));
     }
+    // The one of these regions under a point on the screen.
+    QAccessibleInterface* At(const std::vector<CAccessNode>& nodes, int x, int y) {
+        for (const CAccessNode& n : nodes)
+            if (ToScreen(n.rect).contains(x, y)) return Iface(n.id);
+        return nullptr;
+    }
     void Press(int id) {
         // Later, from the event loop: a press may open a modal window, which must
         // not hold up the tool's call.
@@ -243,17 +257,12 @@ public:
             [w, id] {
                 if (!w) return;
                 CWnd* wnd = static_cast<ClientWidget*>(w.data())->wnd;
-                CAccessSource* s = SourceOf(wnd);
-                if (!s || wnd->Impl()->InputBlocked()) return;
-                std::vector<CAccessNode> nodes;
-                s->DescribeAccess(nodes);
-                for (const CAccessNode& n : nodes) {
-                    if (n.id != id || !n.pressable) continue;
-                    const LPARAM at = MAKELPARAM((n.rect.left + n.rect.right) / 2, (n.rect.top + n.rect.bottom) / 2);
-                    wnd->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
-                    wnd->SendMessage(WM_LBUTTONUP, 0, at);
-                    return;
-                }
+                if (!wnd || wnd->Impl()->InputBlocked()) return;
+                const std::optional<CAccessNode> n = FindNode(wnd, id);
+                if (!n || !n->pressable) return;
+                const LPARAM at = MAKELPARAM((n->rect.left + n->rect.right) / 2, (n->rect.top + n->rect.bottom) / 2);
+                wnd->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+                wnd->SendMessage(WM_LBUTTONUP, 0, at);
             },
             Qt::QueuedConnection);
     }
@@ -272,8 +281,7 @@ public:
         return w < 0 ? -1 : w + int(top.size());
     }
     QAccessibleInterface* childAt(int x, int y) const override {
-        for (const CAccessNode& n : ChildrenOf(0))
-            if (ToScreen(n.rect).contains(x, y)) return const_cast<RootIface*>(this)->Iface(n.id);
+        if (QAccessibleInterface* region = const_cast<RootIface*>(this)->At(ChildrenOf(0), x, y)) return region;
         return QAccessibleWidget::childAt(x, y);
     }
 
@@ -282,11 +290,7 @@ private:
     std::map<int, NodeIface*> m_nodes;
 };
 
-std::unique_ptr<CAccessNode> NodeIface::Node() const {
-    for (CAccessNode& n : m_root->Describe())
-        if (n.id == m_id) return std::make_unique<CAccessNode>(std::move(n));
-    return nullptr;
-}
+std::optional<CAccessNode> NodeIface::Node() const { return FindNode(m_root->Wnd(), m_id); }
 std::vector<CAccessNode> NodeIface::Children() const { return m_root->ChildrenOf(m_id); }
 QWindow* NodeIface::window() const { return m_root->window(); }
 QAccessibleInterface* NodeIface::parent() const {
@@ -298,11 +302,7 @@ QAccessibleInterface* NodeIface::child(int index) const {
     return index >= 0 && index < int(kids.size()) ? m_root->Iface(kids[index].id) : nullptr;
 }
 int NodeIface::indexOfChild(const QAccessibleInterface* c) const { return m_root->IndexAmong(Children(), c); }
-QAccessibleInterface* NodeIface::childAt(int x, int y) const {
-    for (const CAccessNode& n : Children())
-        if (m_root->ToScreen(n.rect).contains(x, y)) return m_root->Iface(n.id);
-    return nullptr;
-}
+QAccessibleInterface* NodeIface::childAt(int x, int y) const { return m_root->At(Children(), x, y); }
 QRect NodeIface::rect() const {
     const auto n = Node();
     return n ? m_root->ToScreen(n->rect) : QRect();
@@ -358,9 +358,10 @@ void kit::NotifyAccess(CWnd& wnd, int id, AccessChange change) {
         break;
     }
     case AccessChange::Value: {
-        QAccessibleValueChangeEvent e(iface, iface->text(QAccessible::Value));
+        const QString value = iface->text(QAccessible::Value);
+        QAccessibleValueChangeEvent e(iface, value);
         Send(&e);
-        QAccessibleTextUpdateEvent t(iface, 0, QString(), iface->text(QAccessible::Value));
+        QAccessibleTextUpdateEvent t(iface, 0, QString(), value);
         Send(&t);
         break;
     }

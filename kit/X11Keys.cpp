@@ -26,8 +26,8 @@ Display* QtDisplay() {
 void AskDetectableAutoRepeat() {
     if (Display* d = QtDisplay()) {
         int supported = 0;
+        // Waits for the server's reply, so the request is sent when it returns.
         XkbSetDetectableAutoRepeat(d, 1, &supported);
-        XFlush(d);
     }
 }
 
