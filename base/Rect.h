@@ -2,6 +2,11 @@
 #pragma once
 #include <cstdint>
 
+struct CPoint {
+    int32_t x = 0, y = 0;
+    friend constexpr bool operator==(const CPoint&, const CPoint&) = default;
+};
+
 // Client-area rectangle, right and bottom exclusive.
 struct CRect {
     int32_t left = 0, top = 0, right = 0, bottom = 0;
@@ -18,10 +23,6 @@ struct CRect {
     constexpr void DeflateRect(int32_t d) { left += d; top += d; right -= d; bottom -= d; }
     constexpr void InflateRect(int32_t d) { DeflateRect(-d); }
     constexpr void OffsetRect(int32_t dx, int32_t dy) { left += dx; right += dx; top += dy; bottom += dy; }
+    constexpr CPoint CenterPoint() const { return {(left + right) / 2, (top + bottom) / 2}; }
     friend constexpr bool operator==(const CRect&, const CRect&) = default;
-};
-
-struct CPoint {
-    int32_t x = 0, y = 0;
-    friend constexpr bool operator==(const CPoint&, const CPoint&) = default;
 };

@@ -260,7 +260,8 @@ public:
                 if (!wnd || wnd->Impl()->InputBlocked()) return;
                 const std::optional<CAccessNode> n = FindNode(wnd, id);
                 if (!n || !n->pressable) return;
-                const LPARAM at = MAKELPARAM((n->rect.left + n->rect.right) / 2, (n->rect.top + n->rect.bottom) / 2);
+                const CPoint c = n->rect.CenterPoint();
+                const LPARAM at = MAKELPARAM(c.x, c.y);
                 wnd->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
                 wnd->SendMessage(WM_LBUTTONUP, 0, at);
             },

@@ -6,11 +6,11 @@ set -euo pipefail
 
 run_pkgs=(g++ cmake make qt6-base-dev libgl-dev libxcb1-dev libx11-dev fonts-liberation2 fonts-dejavu-core)
 test_pkgs=("${run_pkgs[@]}" libgtest-dev clang libclang-rt-14-dev
-           xvfb xauth xdotool xclip x11-utils x11-xkb-utils
+           xvfb xdotool xclip x11-utils
            desktop-file-utils appstream dpkg-dev file lintian man-db
            dbus-daemon at-spi2-core python3-pyatspi)
 # The benchmarks, the shared start-up bench and the game it is compared with.
-bench_pkgs=("${test_pkgs[@]}" libbenchmark-dev libfreetype-dev x11-apps dbus gcc libxdamage-dev libxfixes-dev libxres-dev sgt-puzzles)
+bench_pkgs=("${test_pkgs[@]}" libbenchmark-dev libfreetype-dev xauth x11-apps dbus gcc libxdamage-dev libxfixes-dev libxres-dev sgt-puzzles)
 
 case "${1:-run}" in
   run) want=("${run_pkgs[@]}") ;;

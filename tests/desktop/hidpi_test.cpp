@@ -259,7 +259,7 @@ private slots:
         for (int c = 0; c < n; ++c)
             for (int r = 0; r < n; ++r) {
                 const CRect& cell = dlg->m_field.Cell(c, r).m_rect;
-                kit::testing::Click(*dlg, {(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2});
+                kit::testing::Click(*dlg, cell.CenterPoint());
                 kit::testing::RenderUpdate(*dlg, img);
             }
         QVERIFY(dlg->m_nGameMoves > 0);

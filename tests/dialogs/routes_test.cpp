@@ -26,8 +26,6 @@ QString Describe(CDialog& d) {
     return "other";
 }
 
-CPoint Centre(const CRect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
-
 }  // namespace
 
 class RoutesTest : public QObject {
@@ -74,11 +72,11 @@ void RoutesTest::opens() {
     } else if (trigger == "sysmenu") {
         QVERIFY(kit::testing::TriggerSystemMenuItem(game, IDM_ABOUTBOX));
     } else if (trigger == "button") {
-        const CPoint p = Centre(game.m_rectButton[CGameDlg::kButtonParams]);
+        const CPoint p = game.m_rectButton[CGameDlg::kButtonParams].CenterPoint();
         kit::testing::MouseDown(game, p);
         kit::testing::MouseUp(game, p);
     } else {
-        kit::testing::MouseDown(game, Centre(game.m_rectCredits), kit::testing::Button::Right);
+        kit::testing::MouseDown(game, game.m_rectCredits.CenterPoint(), kit::testing::Button::Right);
     }
     QCOMPARE(got, opened);
     game.DestroyWindow();

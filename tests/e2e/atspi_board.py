@@ -26,18 +26,18 @@ def wait(what, cond, seconds=20):
     fail(what)
 
 
-def walk(acc, depth=0, out=None):
+def walk(acc, out=None):
     out = [] if out is None else out
-    out.append((depth, acc))
+    out.append(acc)
     for i in range(acc.childCount):
         c = acc.getChildAtIndex(i)
         if c is not None:
-            walk(c, depth + 1, out)
+            walk(c, out)
     return out
 
 
 def find(root, role, name=None):
-    for _, a in walk(root):
+    for a in walk(root):
         if a.getRoleName() == role and (name is None or a.name == name):
             return a
     return None

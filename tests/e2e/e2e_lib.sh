@@ -77,5 +77,5 @@ start_resumed() {
     wait_for gap_at 2 || fail "the resumed board is not drawn"
 }
 
-# True when a rectangle of a window no longer hashes to the given value.
-changed() { [ "$("$xprobe" hash "$1" "$2" "$3" "$4" "$5" 2>/dev/null)" != "$6" ]; }
+# True when a rectangle of a window, read without error, no longer hashes to the given value.
+changed() { local h; h=$("$xprobe" hash "$1" "$2" "$3" "$4" "$5" 2>/dev/null) && [ "$h" != "$6" ]; }

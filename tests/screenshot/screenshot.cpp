@@ -10,7 +10,6 @@
 #include <cstdio>
 
 #include "core/Random.h"
-#include "kit/App.h"
 #include "kit/Testing.h"
 #include "res/Resource.h"
 #include "tests/support/ParkedGame.h"
@@ -19,8 +18,6 @@
 
 namespace {
 
-CPoint Centre(const CRect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
-
 // Slides the first movable tile in scan order that is not the one just moved.
 bool MoveOnce(CGameDlg& dlg) {
     const int n = int(dlg.m_nSize);
@@ -28,7 +25,7 @@ bool MoveOnce(CGameDlg& dlg) {
         for (int r = 0; r < n; ++r) {
             const CFieldRect& cell = dlg.m_field.Cell(c, r);
             if (cell.m_bMovable && cell.m_nTile != dlg.m_nLastTile) {
-                kit::testing::Click(dlg, Centre(cell.m_rect));
+                kit::testing::Click(dlg, cell.m_rect.CenterPoint());
                 return true;
             }
         }

@@ -8,11 +8,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <system_error>
 
 // A tmpfs of `kib` KiB mounted on a folder for the life of the object.
 class ScopedTmpfs {

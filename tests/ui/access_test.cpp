@@ -9,7 +9,6 @@
 #include "WindowTestSupport.h"
 #include "kit/App.h"
 #include "kit/Testing.h"
-#include "leaderboard/CongratsDlg.h"
 #include "tests/support/ParkedGame.h"
 #include "ui/main/GameDlg.h"
 
@@ -140,8 +139,8 @@ private slots:
         QVERIFY(list->child(0)->text(QAccessible::Name).startsWith("1. "));
         QVERIFY(list->child(9)->text(QAccessible::Name).startsWith("10. "));
         for (int i = 0; i < 10; ++i) QVERIFY(!list->child(i)->state().selected);
-        m_dlg->OnHideResults();
-        QVERIFY(!FindRole(frame, QAccessible::List));
+        Press(Find(frame, QAccessible::Button, U("Скрыть")));
+        QTRY_VERIFY(!FindRole(frame, QAccessible::List));
     }
 
     // A whole game through the actions: resume a parked game, make the last

@@ -235,10 +235,14 @@ private slots:
         }
         QImage img = kit::testing::RenderClient(*dlg, false);
         (void)kit::testing::RenderUpdate(*dlg, img);
-        if (how == "resume") kit::testing::Click(*dlg, {(dlg->m_rectSlot[0].left + dlg->m_rectSlot[0].right) / 2,
-                                                       (dlg->m_rectSlot[0].top + dlg->m_rectSlot[0].bottom) / 2});
-        else if (how == "board") dlg->OnNewBoard();
-        else QVERIFY(kit::testing::FireTimer(*dlg, 1));
+        if (how == "resume") {
+            kit::testing::Click(*dlg, dlg->m_rectSlot[0].CenterPoint());
+        } else if (how == "board") {
+            kit::testing::KeyPress(*dlg, Qt::Key_F);  // "П", the ordered board
+            kit::testing::KeyRelease(*dlg, Qt::Key_F);
+        } else {
+            QVERIFY(kit::testing::FireTimer(*dlg, 1));
+        }
         kit::testing::RenderUpdate(*dlg, img);
         const QImage whole = kit::testing::RenderClient(*dlg, false);
         const QRect box(101, 35, 84, 35);

@@ -15,8 +15,6 @@
 
 namespace {
 
-CPoint Centre(const CRect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
-
 bool FileHas(const std::filesystem::path& path, const std::string& bytes) {
     const auto data = ReadFileBytes(path);
     return std::string(data.begin(), data.end()).find(bytes) != std::string::npos;
@@ -71,7 +69,7 @@ private:
         kit::testing::RenderClient(*m_dlg, false);  // lays out the regions
         return *m_dlg;
     }
-    void Click(const CRect& r) { kit::testing::Click(*m_dlg, Centre(r)); }
+    void Click(const CRect& r) { kit::testing::Click(*m_dlg, r.CenterPoint()); }
     // A game in play on the ordered 4 x 4 board, blank at (3, 3).
     void PlayOrdered(CGameDlg& dlg) {
         dlg.OnNewGame();
@@ -190,13 +188,13 @@ private slots:
     void boardButtonActsOnThePressParametersOnTheRelease() {
         CGameDlg& dlg = Open();
         dlg.OnNewGame();
-        const CPoint board = Centre(dlg.m_rectButton[CGameDlg::kButtonBoard]);
+        const CPoint board = dlg.m_rectButton[CGameDlg::kButtonBoard].CenterPoint();
         kit::testing::MouseDown(dlg, board);
         QCOMPARE(dlg.m_bRunning, 0);  // ended on the press
         QVERIFY(dlg.m_field.IsSolved(4));
         kit::testing::MouseUp(dlg, board);
 
-        const CPoint params = Centre(dlg.m_rectButton[CGameDlg::kButtonParams]);
+        const CPoint params = dlg.m_rectButton[CGameDlg::kButtonParams].CenterPoint();
         bool opened = false;
         kit::testing::OnNextModal([&](CDialog& d) {
             opened = true;
@@ -329,12 +327,12 @@ private slots:
     void keyOverTheHoveredButtonDoesNothing() {
         CGameDlg& dlg = Open();
         dlg.OnNewBoard();
-        kit::testing::MouseMove(dlg, Centre(dlg.m_rectButton[CGameDlg::kButtonGame]));
+        kit::testing::MouseMove(dlg, dlg.m_rectButton[CGameDlg::kButtonGame].CenterPoint());
         kit::testing::KeyPress(dlg, Qt::Key_G);
         kit::testing::KeyRelease(dlg, Qt::Key_G);
         QCOMPARE(dlg.m_bRunning, 0);
         // C over "В" still opens the parameters on key-up.
-        kit::testing::MouseMove(dlg, Centre(dlg.m_rectButton[CGameDlg::kButtonParams]));
+        kit::testing::MouseMove(dlg, dlg.m_rectButton[CGameDlg::kButtonParams].CenterPoint());
         bool opened = false;
         kit::testing::OnNextModal([&](CDialog& d) {
             opened = true;
@@ -472,12 +470,12 @@ private slots:
 
     void slotPressedOutsideReleaseStaysPressed() {
         CGameDlg& dlg = Open();
-        kit::testing::MouseDown(dlg, Centre(dlg.m_rectSlot[4]));
+        kit::testing::MouseDown(dlg, dlg.m_rectSlot[4].CenterPoint());
         kit::testing::MouseUp(dlg, {5, 5});
         QCOMPARE(dlg.m_bSlotPressed[4], 1);
         QImage img = kit::testing::RenderClient(dlg, false);
         QCOMPARE(img.pixel(dlg.m_rectSlot[4].left, dlg.m_rectSlot[4].top) & 0xFFFFFF, Rgb(128, 128, 128) & 0xFFFFFF);
-        kit::testing::Click(dlg, Centre(dlg.m_rectSlot[4]));
+        kit::testing::Click(dlg, dlg.m_rectSlot[4].CenterPoint());
         QCOMPARE(dlg.m_bSlotPressed[4], 0);
         QCOMPARE(dlg.m_bSlotUsed[4], 0);  // free slot, no game: nothing parked
     }
