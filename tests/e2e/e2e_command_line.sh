@@ -47,7 +47,7 @@ visual=$(xdpyinfo | sed -n 's/^ *default visual id: *//p' | head -n 1)
 env -u DISPLAY "$tilvara" -display "$DISPLAY" --name tilvara -style=Fusion --nograb -dograb \
     -visual "$visual" -geometry +20+20 -icon /nonexistent -qwindowtitle Tilvara -reverse -widgetcount &
 game_pid=$!
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tilvara$' | head -n 1) || fail "no window"
+wid=$(find_window '^Tilvara$' 20) || fail "no window"
 wait_for test -f GamesFiles/Results.RES || fail "no GamesFiles/Results.RES"
 "$xprobe" close "$wid"
 wait_game_end

@@ -7,7 +7,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/xvfb_lib.sh"
 start_game() {
     "$tilvara" &
     game_pid=$!
-    wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tilvara$' | head -n 1) || fail "no window"
+    wid=$(find_window '^Tilvara$' 20) || fail "no window"
     eval "$(xdotool getwindowgeometry --shell "$wid")"
     menubar=$((HEIGHT - 323))
 }
@@ -36,10 +36,10 @@ wait_game_end() {
     game_pid=
 }
 
-# The id of the visible window whose name matches, once it is there (10 s).
+# The id of the visible window whose name matches, once it is there (within $2 s, or 10).
 find_window() {
     local w
-    w=$(timeout 10 xdotool search --sync --onlyvisible --name "$1" | head -n 1) || return 1
+    w=$(timeout "${2:-10}" xdotool search --sync --onlyvisible --name "$1" | head -n 1) || return 1
     echo "$w"
 }
 

@@ -53,7 +53,7 @@ flock -n 9 || fail "no lock for the other program"
 before=$(snapshot GamesFiles)
 "$tilvara" 9>&- &
 game_pid=$!
-box=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tilvara$' | head -n 1) || fail "no message box"
+box=$(find_window '^Tilvara$' 20) || fail "no message box"
 eval "$(xdotool getwindowgeometry --shell "$box")"
 [ "$WIDTH" -lt 585 ] || fail "a game window instead of the message box"
 [ "$(snapshot GamesFiles)" = "$before" ] || fail "the refused start touched the data folder"
