@@ -27,9 +27,22 @@ std::string OptionOrVariable(int argc, char** argv, const char* option, const ch
     return v ? v : "";
 }
 
+std::string TokenFromEnvironment() {
+    for (const char* name : {"XDG_ACTIVATION_TOKEN", "DESKTOP_STARTUP_ID"})
+        if (const char* v = std::getenv(name); v && *v) return v;
+    return {};
+}
+
 }  // namespace
 
+std::string ActivationTokenOfThisStart() {
+    // First asked before the application object exists, which consumes the variables.
+    static const std::string token = TokenFromEnvironment();
+    return token;
+}
+
 bool DisplayReachable(int argc, char** argv) {
+    ActivationTokenOfThisStart();
     const std::string platform = OptionOrVariable(argc, argv, "-platform", "QT_QPA_PLATFORM");
     if (platform.empty()) {
         // Qt may choose Wayland then; only the X server is tried here.
@@ -59,7 +72,7 @@ void WatchReadable(int fd, std::function<void()> onReadable) {
                      [f = std::move(onReadable)] { kit_detail::Guarded([&] { f(); return LRESULT(0); }); });
 }
 
-bool BringToFront() {
+bool BringToFront(const std::string& /*activation*/) {
     CWnd* main = AfxGetMainWnd();
     QWidget* frame = main ? main->Impl()->frame.data() : nullptr;
     if (frame && frame->isMinimized()) frame->setWindowState(frame->windowState() & ~Qt::WindowMinimized);

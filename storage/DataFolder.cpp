@@ -88,7 +88,9 @@ int RemoveStaleTempFiles(const fs::path& folder) {
 
 namespace {
 
-constexpr char kRequest[] = "raise\n";
+// "raise\n", or "raise <token>\n" with the second start's activation token.
+constexpr char kRequest[] = "raise";
+constexpr size_t kMaxToken = 256;
 constexpr char kYes[] = "ok\n";
 
 // An abstract socket name, gone with its process like the lock: the same lock file
@@ -121,7 +123,7 @@ int MillisecondsLeft(Clock::time_point deadline) {
 std::string ReadLine(int fd, Clock::time_point deadline) {
     std::string line;
     char buf[32];
-    while (line.find('\n') == std::string::npos && line.size() < 64) {
+    while (line.find('\n') == std::string::npos && line.size() < kMaxToken + 16) {
         pollfd p{fd, POLLIN, 0};
         const int ready = ::poll(&p, 1, MillisecondsLeft(deadline));
         if (ready < 0 && errno == EINTR) continue;
@@ -134,10 +136,28 @@ std::string ReadLine(int fd, Clock::time_point deadline) {
     return line;
 }
 
+std::string Request(const std::string& activation) {
+    const std::string token = CDataFolderLock::ActivationToken(activation);
+    return token.empty() ? std::string(kRequest) + "\n" : std::string(kRequest) + " " + token + "\n";
+}
+
+// The token of a well-formed request line, in `token`; false for anything else.
+bool ParseRequest(const std::string& line, std::string& token) {
+    const std::string plain = std::string(kRequest) + "\n";
+    if (line == plain) {
+        token.clear();
+        return true;
+    }
+    const std::string head = std::string(kRequest) + " ";
+    if (line.size() < head.size() + 2 || line.compare(0, head.size(), head) != 0 || line.back() != '\n') return false;
+    token = line.substr(head.size(), line.size() - head.size() - 1);
+    return !token.empty() && CDataFolderLock::ActivationToken(token) == token;
+}
+
 enum class Answer { Yes, No, Nobody };
 
 // One request to the owner listening on the lock's name.
-Answer AskOwner(int lockFd, Clock::time_point deadline) {
+Answer AskOwner(int lockFd, Clock::time_point deadline, const std::string& activation) {
     sockaddr_un addr;
     const socklen_t len = SocketAddress(lockFd, addr);
     if (len == 0) return Answer::Nobody;
@@ -151,7 +171,8 @@ Answer AskOwner(int lockFd, Clock::time_point deadline) {
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&addr), len) == 0) {
         if (!SameUser(fd)) {
             answer = Answer::No;
-        } else if (::send(fd, kRequest, sizeof kRequest - 1, MSG_NOSIGNAL) == ssize_t(sizeof kRequest - 1)) {
+        } else if (const std::string request = Request(activation);
+                   ::send(fd, request.data(), request.size(), MSG_NOSIGNAL) == ssize_t(request.size())) {
             answer = ReadLine(fd, deadline) == kYes ? Answer::Yes : Answer::No;
         }
     }
@@ -173,7 +194,14 @@ CDataFolderLock::~CDataFolderLock() {
     if (m_lockFd >= 0) ::close(m_lockFd);
 }
 
-CDataFolderLock::State CDataFolderLock::Acquire(const fs::path& folder, int waitMs) {
+std::string CDataFolderLock::ActivationToken(const std::string& token) {
+    if (token.size() > kMaxToken) return {};
+    for (const char c : token)
+        if (c < 0x21 || c > 0x7e) return {};
+    return token;
+}
+
+CDataFolderLock::State CDataFolderLock::Acquire(const fs::path& folder, int waitMs, const std::string& activation) {
     const int fd = OpenLockFile(folder / kFileName);
     if (fd < 0) return State::Unavailable;
 
@@ -190,7 +218,7 @@ CDataFolderLock::State CDataFolderLock::Acquire(const fs::path& folder, int wait
         }
         // Owned. Its socket may not be listening yet, or the owner may be just ending,
         // so the question is asked again until it answers or the lock comes free.
-        const Answer answer = AskOwner(fd, deadline);
+        const Answer answer = AskOwner(fd, deadline, activation);
         if (answer != Answer::Nobody || MillisecondsLeft(refusedLimit) == 0) {
             ::close(fd);
             return answer == Answer::Yes ? State::Raised : State::Busy;
@@ -213,7 +241,7 @@ CDataFolderLock::State CDataFolderLock::Acquire(const fs::path& folder, int wait
     return State::Owned;
 }
 
-void CDataFolderLock::Serve(const std::function<bool()>& raise) {
+void CDataFolderLock::Serve(const std::function<bool(const std::string& activation)>& raise) {
     if (m_listenFd < 0) return;
     for (;;) {
         const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
@@ -223,8 +251,9 @@ void CDataFolderLock::Serve(const std::function<bool()>& raise) {
         }
         // The request follows the connection at once; a peer that sends nothing holds
         // the window up for a moment at most.
-        if (SameUser(fd) && ReadLine(fd, Clock::now() + std::chrono::milliseconds(200)) == kRequest) {
-            const bool raised = raise();
+        std::string token;
+        if (SameUser(fd) && ParseRequest(ReadLine(fd, Clock::now() + std::chrono::milliseconds(200)), token)) {
+            const bool raised = raise(token);
             const char* reply = raised ? kYes : "no\n";
             ::send(fd, reply, std::strlen(reply), MSG_NOSIGNAL);
         }

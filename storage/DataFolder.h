@@ -2,6 +2,7 @@
 #pragma once
 #include <filesystem>
 #include <functional>
+#include <string>
 
 // Creates the data folder when it is missing. Returns 0, or the errno of the failure.
 int CreateDataFolder();
@@ -32,13 +33,20 @@ public:
 
     // Takes the lock on `folder`. When another copy holds it, asks that copy to come to
     // the front, waiting up to waitMs for its answer or for the lock to come free.
-    State Acquire(const std::filesystem::path& folder, int waitMs = 5000);
+    // `activation` is the desktop's token for this start (see ActivationToken), passed on
+    // so that the owner may take the focus with it.
+    State Acquire(const std::filesystem::path& folder, int waitMs = 5000, const std::string& activation = {});
 
     // Owner: the listening socket to watch for readability, or -1.
     int ListenFd() const { return m_listenFd; }
     // Owner: answers the second starts waiting on the socket; `raise` brings the window
-    // to the front and says whether it could.
-    void Serve(const std::function<bool()>& raise);
+    // to the front with the second start's activation token (may be empty) and says
+    // whether it could.
+    void Serve(const std::function<bool(const std::string& activation)>& raise);
+
+    // A token is passed on only when it is plain printable ASCII of a sane length;
+    // anything else becomes empty.
+    static std::string ActivationToken(const std::string& token);
 
 private:
     int m_lockFd = -1;

@@ -94,18 +94,18 @@ namespace {
 using State = CDataFolderLock::State;
 
 // A second start in a process of its own: its state as the exit code.
-pid_t StartSecond(int waitMs) {
+pid_t StartSecond(int waitMs, const std::string& activation = {}) {
     const pid_t pid = ::fork();
     if (pid == 0) {
         CDataFolderLock second;
-        ::_exit(static_cast<int>(second.Acquire("GamesFiles", waitMs)));
+        ::_exit(static_cast<int>(second.Acquire("GamesFiles", waitMs, activation)));
     }
     return pid;
 }
 
 // The owner's side while the second start runs: answers on its socket until the child
 // has ended; returns the child's state.
-State ServeUntilEnded(CDataFolderLock* owner, pid_t child, const std::function<bool()>& raise) {
+State ServeUntilEnded(CDataFolderLock* owner, pid_t child, const std::function<bool(const std::string&)>& raise) {
     int status = 0;
     while (::waitpid(child, &status, WNOHANG) == 0) {
         if (owner == nullptr || owner->ListenFd() < 0) {
@@ -128,11 +128,15 @@ TEST_F(DataFolderTest, OneOwnerPerFolderAndASecondStartAsksItToComeForward) {
     const auto files = Listing("GamesFiles");
     EXPECT_EQ(files, std::vector<std::string>{CDataFolderLock::kFileName});
 
-    int raised = 0;
-    EXPECT_EQ(ServeUntilEnded(owner.get(), StartSecond(20000), [&] { return ++raised, true; }), State::Raised);
-    EXPECT_EQ(raised, 1);
+    // The second start's activation token reaches the owner; one that is not plain
+    // printable text of a sane length is dropped, never passed on.
+    std::vector<std::string> tokens;
+    const auto raise = [&](const std::string& token) { return tokens.push_back(token), true; };
+    for (const std::string& token : std::vector<std::string>{"", "kwin-1234_TIME5678", "a b", std::string(300, 'x')})
+        EXPECT_EQ(ServeUntilEnded(owner.get(), StartSecond(20000, token), raise), State::Raised) << token;
+    EXPECT_EQ(tokens, (std::vector<std::string>{"", "kwin-1234_TIME5678", "", ""}));
     // An owner that cannot show its window says so; the second start does not wait on.
-    EXPECT_EQ(ServeUntilEnded(owner.get(), StartSecond(20000), [] { return false; }), State::Busy);
+    EXPECT_EQ(ServeUntilEnded(owner.get(), StartSecond(20000), [](const std::string&) { return false; }), State::Busy);
     EXPECT_EQ(Listing("GamesFiles"), files);
 
     // The lock goes with the owner, however it ends.

@@ -12,7 +12,7 @@ BOOL CGameApp::InitInstance() {
     // One copy per data folder: a second one would write over what the first one keeps.
     // The folder is made first so that its lock can be; a failure shows in the window.
     CreateDataFolder();
-    switch (m_lock.Acquire(DataFolder())) {
+    switch (m_lock.Acquire(DataFolder(), 5000, ActivationTokenOfThisStart())) {
     case CDataFolderLock::State::Raised:
         return FALSE;
     case CDataFolderLock::State::Busy:
