@@ -135,6 +135,15 @@ public:
         case Qt::Key_Escape:
             if (press) SendClick(dlg, IDCANCEL);
             return true;
+        case Qt::Key_F4:
+            // The close command of the system menu, also where no window manager takes the key.
+            if (!alt) return false;
+            if (press && dlg->Impl()->hasSysMenu) dlg->SendMessage(WM_SYSCOMMAND, SC_CLOSE);
+            return true;
+        case Qt::Key_F10:
+            if (k->modifiers() != Qt::NoModifier || !dlg->Impl()->menuBar) return false;
+            if (press) ToggleMenuBarKeyboardMode(dlg);
+            return true;
         case Qt::Key_Space:
             if (alt && dlg->Impl()->hasSysMenu) {
                 if (press) {

@@ -134,6 +134,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
+    void leaveEvent(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
     // The window draws no focus mark, so gaining or losing the focus repaints nothing.
@@ -213,6 +214,8 @@ void FillQMenu(QMenu* qmenu, CMenu* menu, const std::function<void(UINT)>& onCho
 // Shows the window's system menu at a global position.
 void PopupSystemMenu(CWnd* wnd, const QPoint& globalPos);
 void InstallMenuBar(CWnd* wnd, const CMenuTemplate& tmpl, bool withSysMenu);
+// F10: into the menu bar's keyboard mode, or out of it.
+void ToggleMenuBarKeyboardMode(CWnd* wnd);
 void RefreshSysButtonIcon(CWnd* wnd);
 
 // Dialogs

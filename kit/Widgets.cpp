@@ -124,6 +124,10 @@ void ClientWidget::mousePressEvent(QMouseEvent* e) { DeliverMouse(wnd, e, Button
 void ClientWidget::mouseDoubleClickEvent(QMouseEvent* e) { DeliverMouse(wnd, e, ButtonMessage(e->button(), true)); }
 void ClientWidget::mouseReleaseEvent(QMouseEvent* e) { DeliverMouse(wnd, e, ButtonMessage(e->button(), false)); }
 void ClientWidget::mouseMoveEvent(QMouseEvent* e) { DeliverMouse(wnd, e, WM_MOUSEMOVE); }
+// A pointer that jumps out of the window brings no last move inside it.
+void ClientWidget::leaveEvent(QEvent*) {
+    if (wnd && !wnd->Impl()->InputBlocked()) wnd->SendMessage(WM_MOUSELEAVE);
+}
 // True when key presses belong to the window itself (no control has the focus).
 static bool WindowHasKeyboard(CWnd* wnd) {
     if (!wnd) return false;
