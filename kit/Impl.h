@@ -91,6 +91,7 @@ struct WndImpl {
     HICON bigIcon = nullptr;
     HICON smallIcon = nullptr;
     int defId = 0;
+    DWORD windowStyle = 0;          // the template's window style
     bool hasSysMenu = false;
     class QEventLoop* loop = nullptr;  // running DoModal
     bool ended = false;                  // EndDialog was called
@@ -146,6 +147,9 @@ class FrameWidget : public QWidget {
 public:
     FrameWidget(CWnd* wnd, QWidget* parent, Qt::WindowFlags flags);
     CWnd* wnd;
+    // The native window before the first show, without marking the widget native
+    // (which would make the owner's child widgets native windows too).
+    void CreateNative() { create(); }
 
 protected:
     void changeEvent(QEvent* e) override;
@@ -219,6 +223,10 @@ void ToggleMenuBarKeyboardMode(CWnd* wnd);
 void RefreshSysButtonIcon(CWnd* wnd);
 
 // Dialogs
+// Qt's window flags for a template's style (an owned window is a dialog to the window manager).
+Qt::WindowFlags WindowFlagsFor(DWORD style, bool owned);
+// On X11, before the frame is first shown: the Motif decorations and functions of the style.
+void WriteWindowManagerHints(FrameWidget* frame, DWORD style);
 // The template's controls on the client, each behind the dialog's key filter.
 void CreateControls(CDialog* dlg, const CDialogTemplate& tmpl, QObject* keyFilter);
 CDialog* InnermostModal();
