@@ -7,6 +7,7 @@
 #include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
 #include <cstdlib>
 
 #include "kit/Impl.h"
@@ -58,6 +59,19 @@ public:
         if (sp == SP_ToolBarHorizontalExtensionButton || sp == SP_ToolBarVerticalExtensionButton)
             return ExtensionIcon(sp == SP_ToolBarHorizontalExtensionButton);
         return QProxyStyle::standardIcon(sp, opt, w);
+    }
+    // The style lights a menu-bar item only while its menu is open; in the bar's
+    // keyboard mode (the bar has the focus) the chosen item is lit as well.
+    void drawControl(ControlElement ce, const QStyleOption* opt, QPainter* p, const QWidget* w) const override {
+        if (ce == CE_MenuBarItem && w && w->hasFocus() && (opt->state & State_Selected)) {
+            if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(opt)) {
+                QStyleOptionMenuItem lit(*item);
+                lit.state |= State_Sunken;
+                QProxyStyle::drawControl(ce, &lit, p, w);
+                return;
+            }
+        }
+        QProxyStyle::drawControl(ce, opt, p, w);
     }
 };
 

@@ -91,6 +91,7 @@ struct WndImpl {
     HICON bigIcon = nullptr;
     HICON smallIcon = nullptr;
     int defId = 0;
+    DWORD windowStyle = 0;          // the template's window style
     bool hasSysMenu = false;
     class QEventLoop* loop = nullptr;  // running DoModal
     bool ended = false;                  // EndDialog was called
@@ -134,6 +135,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
+    void leaveEvent(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
     // The window draws no focus mark, so gaining or losing the focus repaints nothing.
@@ -145,6 +147,9 @@ class FrameWidget : public QWidget {
 public:
     FrameWidget(CWnd* wnd, QWidget* parent, Qt::WindowFlags flags);
     CWnd* wnd;
+    // The native window before the first show, without marking the widget native
+    // (which would make the owner's child widgets native windows too).
+    void CreateNative() { create(); }
 
 protected:
     void changeEvent(QEvent* e) override;
@@ -213,9 +218,15 @@ void FillQMenu(QMenu* qmenu, CMenu* menu, const std::function<void(UINT)>& onCho
 // Shows the window's system menu at a global position.
 void PopupSystemMenu(CWnd* wnd, const QPoint& globalPos);
 void InstallMenuBar(CWnd* wnd, const CMenuTemplate& tmpl, bool withSysMenu);
+// F10: into the menu bar's keyboard mode, or out of it.
+void ToggleMenuBarKeyboardMode(CWnd* wnd);
 void RefreshSysButtonIcon(CWnd* wnd);
 
 // Dialogs
+// Qt's window flags for a template's style (an owned window is a dialog to the window manager).
+Qt::WindowFlags WindowFlagsFor(DWORD style, bool owned);
+// On X11, before the frame is first shown: the Motif decorations and functions of the style.
+void WriteWindowManagerHints(FrameWidget* frame, DWORD style);
 // The template's controls on the client, each behind the dialog's key filter.
 void CreateControls(CDialog* dlg, const CDialogTemplate& tmpl, QObject* keyFilter);
 CDialog* InnermostModal();

@@ -62,6 +62,7 @@ constexpr UINT WM_RBUTTONDOWN = 0x0204;
 constexpr UINT WM_RBUTTONUP = 0x0205;
 constexpr UINT WM_MBUTTONDOWN = 0x0207;
 constexpr UINT WM_MBUTTONUP = 0x0208;
+constexpr UINT WM_MOUSELEAVE = 0x02A3;  // the pointer left the client area (tracking is always on)
 constexpr UINT WM_USER = 0x0400;
 
 // Mouse message flags (wParam / nFlags).

@@ -42,6 +42,7 @@ const CMessageMap* CGameDlg::GetMessageMap() const {
         OnCommand(ID_HELP_CONTROLS, &CGameDlg::OnHelpControls),
         OnMsg<WM_RBUTTONDOWN>(&CGameDlg::OnRButtonDown),
         OnMsg<WM_MOUSEMOVE>(&CGameDlg::OnMouseMove),
+        OnMsg<WM_MOUSELEAVE>(&CGameDlg::OnMouseLeave),
         OnMsg<WM_KEYDOWN>(&CGameDlg::OnKeyDown),
         OnMsg<WM_KEYUP>(&CGameDlg::OnKeyUp),
         OnCommand(ID_RESET_RESULTS, &CGameDlg::OnResetResults),

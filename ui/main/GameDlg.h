@@ -53,12 +53,14 @@ protected:
     void OnLButtonUp(UINT nFlags, CPoint point);
     void OnRButtonDown(UINT nFlags, CPoint point);
     void OnMouseMove(UINT nFlags, CPoint point);
+    void OnMouseLeave();
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
     void OnClose();
 
 private:
     void PlayArrow(UINT nChar);
+    void TrackPointer(const CPoint* point);
     void NotifyRepaint(Region region, int index);
     void NotifyRepaintRect(const CRect& rect);
     void PaintSlots(CDC& dc, int H);

@@ -91,9 +91,10 @@ void CGameDlg::OnLButtonUp(UINT, CPoint point) {
     Default();
 }
 
-void CGameDlg::OnMouseMove(UINT, CPoint point) {
+// The pointer at `point`, or outside the client area (null).
+void CGameDlg::TrackPointer(const CPoint* point) {
     for (int b = 0; b < kButtons; ++b) {
-        if (Inside(m_rectButton[b], point)) {
+        if (point && Inside(m_rectButton[b], *point)) {
             m_bHighlighted[b] = 1;
             if (!m_bShown[b]) {
                 InvalidateRect(&m_rectButton[b]);
@@ -108,6 +109,16 @@ void CGameDlg::OnMouseMove(UINT, CPoint point) {
             }
         }
     }
+}
+
+void CGameDlg::OnMouseMove(UINT, CPoint point) {
+    TrackPointer(&point);
+    Default();
+}
+
+// Leaving the client in one jump ends a highlight as a move onto empty ground does.
+void CGameDlg::OnMouseLeave() {
+    TrackPointer(nullptr);
     Default();
 }
 
