@@ -7,6 +7,7 @@
 #include "leaderboard/GameState.h"
 #include "tests/storage/SystemFixtures.h"
 #include "tests/storage/TempDir.h"
+#include "tests/support/FakeSessionHost.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ size_t ExpectedFileSize(const CListResults& list) {
 }
 
 struct Board : InTempDir {
-    FakeHost host;
+    FakeSessionHost host;
     uint32_t start = CTime::GetCurrentTime().GetTime();
     CGameState g{host};
 

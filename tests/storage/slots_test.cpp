@@ -5,6 +5,8 @@
 #include "storage/Archive.h"
 #include "storage/Slots.h"
 #include "tests/storage/TempDir.h"
+#include "tests/support/Board.h"
+#include "tests/support/FakeSessionHost.h"
 
 namespace {
 
@@ -65,7 +67,7 @@ void ExpectSameBoard(const CField& a, const CField& b) {
 }
 
 struct Game : InTempDir {
-    FakeHost host;
+    FakeSessionHost host;
     CSlotSession s{host};
 
     void SetUp() override {
@@ -123,9 +125,9 @@ TEST_F(Slots, RoundTripKeepsStaleCellsAndSetsTheLiveSize) {
     // overwritten, everything else comes from earlier builds and walks.
     CField f;
     CRandom random;
-    f.Build(10, 283, 21, 27);
+    BuildBoard(f, 10);
     f.Shuffle(500, random);
-    f.Build(3, 283, 21, 94);
+    BuildBoard(f, 3);
     f.Shuffle(60, random);
     f.m_nSavedSize = 3;
     f.m_strSavedClock = "";
@@ -163,10 +165,10 @@ TEST_F(Slots, TruncatedFileIsEndOfFileAtEveryOffset) {
 }
 
 TEST(SlotBoard, ValidityOfAParkedBoard) {
-    const CBoardArea area{287, 287, 280, 18};  // the main window's, as its paint stores it
+    const CBoardArea area = kBoardArea;
     CField good;
     CRandom random;
-    good.Build(4, 283, 21, 70);
+    BuildBoard(good, 4);
     good.Shuffle(200, random);
     good.m_nSavedSize = 4;
     good.m_nSavedMoves = 0;

@@ -7,11 +7,12 @@
 #include <string>
 
 #include "storage/Slots.h"
+#include "tests/support/Board.h"
 
 inline void ParkNearlySolvedGame(int number, int moves, int seconds) {
     CField field;
     CRandom random;  // a walk of no steps draws nothing
-    field.Build(4, 283, 21, 70);
+    BuildBoard(field, 4);
     field.Shuffle(0, random);
     field.MoveTile(2, 3);
     field.m_nSavedSize = 4;

@@ -63,19 +63,10 @@ constexpr uint32_t kMostBack = ((13 * 24 + 11) * 60 + 59) * 60 + 59;
 
 }  // namespace
 
-class DataSafetyTest : public QObject {
+class DataSafetyTest : public MainWindowTestCase {
     Q_OBJECT
 
-private:
-    std::unique_ptr<ScopedWorkDir> m_dir;
-
 private slots:
-    void init() { m_dir = std::make_unique<ScopedWorkDir>(); }
-    void cleanup() {
-        TestApp().m_pMainWnd = nullptr;
-        m_dir.reset();
-    }
-
     // The close box always ends the program when the player agrees to lose the tables,
     // and otherwise leaves the game as it was, its clock running.
     void closeBoxAsksWhenTheTablesCannotBeWritten_data() {

@@ -27,19 +27,10 @@ const QRgb kFace = Rgb(212, 208, 200), kWhite = Rgb(255, 255, 255), kShadow = Rg
 
 }  // namespace
 
-class MainWindowTest : public QObject {
+class MainWindowTest : public MainWindowTestCase {
     Q_OBJECT
 
-private:
-    std::unique_ptr<ScopedWorkDir> m_dir;
-
 private slots:
-    void init() { m_dir = std::make_unique<ScopedWorkDir>(); }
-    void cleanup() {
-        TestApp().m_pMainWnd = nullptr;
-        m_dir.reset();
-    }
-
     void clientSizeAndWindowFrames() {
         auto dlg = OpenMainWindow();
         const QImage img = kit::testing::RenderClient(*dlg, false);
