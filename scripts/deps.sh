@@ -6,7 +6,7 @@ set -euo pipefail
 
 run_pkgs=(g++ cmake make qt6-base-dev libgl-dev libxcb1-dev libx11-dev fonts-liberation2 fonts-dejavu-core)
 test_pkgs=("${run_pkgs[@]}" libgtest-dev clang libclang-rt-14-dev
-           xvfb xdotool xclip x11-utils
+           xvfb xdotool xclip x11-utils weston sway qt6-wayland python3
            desktop-file-utils appstream dpkg-dev file lintian man-db
            dbus-daemon at-spi2-core python3-pyatspi)
 # The benchmarks, the shared start-up bench and the game it is compared with.
