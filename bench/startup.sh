@@ -16,12 +16,12 @@ floor=0
 [ "${1:-}" = --floor ] && floor=1
 build="$src/build/release"
 cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTILVARA_TESTS=OFF -DTILVARA_UI=ON >/dev/null
-cmake --build "$build" -j"$(nproc)" --target tilvara
+cmake --build "$build" -j"$("$src/scripts/jobs.sh")" --target tilvara
 peers=(fifteen=/usr/games/sgt-fifteen)
 if [ $floor = 1 ]; then
     cmake -S "$src" -B "$src/build/bench" -DCMAKE_BUILD_TYPE=Release -DTILVARA_TESTS=OFF -DTILVARA_UI=ON \
           -DTILVARA_BENCH=ON >/dev/null
-    cmake --build "$src/build/bench" -j"$(nproc)" --target floor_window
+    cmake --build "$src/build/bench" -j"$("$src/scripts/jobs.sh")" --target floor_window
     f="$src/build/bench/bench/floor_window"
     peers+=("qt-bare=$f" "qt-menu=$f --menu" "qt-freetype=$f --freetype")
 fi

@@ -115,7 +115,7 @@ int RunApplication(CWinApp& app, int argc, char** argv) {
     // manager as UTF-8 bytes marked Latin-1. Any locale's text fits in UTF-8.
     if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
     QCoreApplication::setApplicationName(Utf8ToQ(app.m_pszAppName));
-    QGuiApplication::setDesktopFileName(QStringLiteral("tilvara"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.tilvara.Tilvara"));
     EnsureKitInit();
     BOOL run = FALSE;
     Guarded([&] {
