@@ -32,8 +32,11 @@ check "xcb asked for" QT_QPA_PLATFORM=xcb DISPLAY=:7391
 grep -q ':7391' err || fail "the display's name is not given: $(cat err)"
 mkdir -m 700 runtime
 check "Wayland session without a compositor" XDG_RUNTIME_DIR="$PWD/runtime" XDG_SESSION_TYPE=wayland
-grep -q "Wayland ($PWD/runtime/wayland-0)" err || fail "the Wayland socket tried is not named: $(cat err)"
+# The socket tried, or, where Qt has no Wayland plugin here, the package that brings it.
+grep -Eq "Wayland \(($PWD/runtime/wayland-0|wayland-0: .*qt6-wayland)\)" err ||
+    fail "the Wayland socket tried is not named: $(cat err)"
 check "no compositor at WAYLAND_DISPLAY" XDG_RUNTIME_DIR="$PWD/runtime" WAYLAND_DISPLAY=wayland-7391 DISPLAY=:7391
-grep -q "Wayland ($PWD/runtime/wayland-7391), X11 (:7391" err || fail "not both named: $(cat err)"
+grep -Eq "Wayland \(($PWD/runtime/wayland-7391|wayland-7391: .*qt6-wayland)\), X11 \(:7391" err ||
+    fail "not both named: $(cat err)"
 check "Wayland asked for" XDG_RUNTIME_DIR="$PWD/runtime" QT_QPA_PLATFORM=wayland
 echo "no display: ok"
