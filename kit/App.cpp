@@ -8,7 +8,11 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <clocale>
 #include <cstdlib>
+#include <cstring>
+
+#include <langinfo.h>
 
 #include "kit/Impl.h"
 #include "kit/Startup.h"
@@ -120,8 +124,12 @@ void EnsureKitInit() {
 int RunApplication(CWinApp& app, int argc, char** argv) {
     if (!DisplayReachable(argc, argv)) return 1;
     QApplication qapp(argc, argv);
+    // Qt writes WM_NAME in the C library's character set, taken from the
+    // environment just now: under "C" the Russian titles would reach the window
+    // manager as UTF-8 bytes marked Latin-1. Any locale's text fits in UTF-8.
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
     QCoreApplication::setApplicationName(Utf8ToQ(app.m_pszAppName));
-    QGuiApplication::setDesktopFileName(QStringLiteral("tilvara"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.tilvara.Tilvara"));
     EnsureKitInit();
     BOOL run = FALSE;
     Guarded([&] {
