@@ -210,14 +210,16 @@ void CGameDlg::OnParameters() {
 }
 
 void CGameDlg::RegisterResult() {
-    const CPlaces places = RankResult();
-    if (!places.Any()) return;
+    // Tables not read from the file say nothing of where a result would go, and none
+    // could be stored: the first win says so.
     if (ResultsUnread() && !m_bToldUnstored) {
         m_bToldUnstored = true;
         MessageBox(Cyr("Этот результат не будет сохранен: таблицы результатов не прочитаны из файла " +
                        DisplayPath(ResultsPath()) + ", и он не перезаписывается."),
                    CString(), MB_OK | MB_ICONEXCLAMATION);
     }
+    const CPlaces places = RankResult();
+    if (!places.Any()) return;
 
     CCongratsDlg dlg;
     dlg.m_nPlaceTotal = places.total;
