@@ -8,6 +8,7 @@
 source "$(dirname "$0")/e2e_lib.sh"
 
 inode() { stat -c %i GamesFiles/Results.RES; }
+snapshot() { (cd GamesFiles && find . -printf '%p %y %s %T@ %i\n' | sort); }
 name=$(printf '\004\302\340\361\377')  # "Вася" as the file holds it
 has_name() { LC_ALL=C grep -q "$name" GamesFiles/Results.RES 2>/dev/null; }
 no_temp() { ! ls GamesFiles | grep -q '\.tmp'; }
@@ -132,6 +133,54 @@ wait_for window_gone "$box" || fail "the message box stayed"
 [ -p GamesFiles/Game3.GM ] || fail "the pipe as a slot file was touched"
 "$xprobe" close "$wid"
 wait_game_end
+
+# The data folder replaced while the game runs: another copy may own the new one, so
+# the ending writes nothing into it, and says why.
+rm -rf GamesFiles GamesFiles.old
+"$tilvara" 2>stderr.txt &
+game_pid=$!
+wid=$(find_window '^Tilvara$' 20) || fail "no window"
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+menubar=$((HEIGHT - 323))
+wait_drawn
+mv GamesFiles GamesFiles.old
+cp -a GamesFiles.old GamesFiles
+before=$(snapshot)
+kill -TERM "$game_pid"
+wait_game_end
+[ "$(snapshot)" = "$before" ] || fail "written into a folder made in place of the locked one"
+grep -q 'подменена' stderr.txt || fail "the refused write was not reported: $(cat stderr.txt)"
+
+# Another user holds a lock on the folder: the game runs all the same, and its first
+# write says once that another copy may use the folder.
+if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null; then
+    rm -rf GamesFiles GamesFiles.old
+    mkdir -m 755 GamesFiles
+    chmod o+x .
+    setpriv --reuid=65534 --regid=65534 --clear-groups flock GamesFiles sleep 60 &
+    holder=$!
+    wait_for grep -q FLOCK /proc/locks || fail "no lock for the other user"
+    # The first write is that of the default tables, at the start.
+    "$tilvara" &
+    game_pid=$!
+    box=$(find_window '^Tilvara$' 20) || fail "no message about the folder"
+    is_box "$box" || fail "no message box about the folder"
+    [ ! -e GamesFiles/Results.RES ] || fail "written before the message"
+    xdotool windowfocus --sync "$box" key Return
+    wait_for window_gone "$box" || fail "the message box stayed"
+    wait_for test -f GamesFiles/Results.RES || fail "the tables were not written after the message"
+    wid=$(find_window '^Tilvara$' 10) || fail "no game window"
+    eval "$(xdotool getwindowgeometry --shell "$wid")"
+    menubar=$((HEIGHT - 323))
+    wait_drawn
+    before=$(inode)
+    "$xprobe" close "$wid"
+    wait_game_end
+    [ "$status" -eq 0 ] || fail "exit status $status beside another user's lock"
+    [ "$(inode)" != "$before" ] || fail "the tables were not written at close"
+    kill "$holder" 2>/dev/null || true
+    wait "$holder" 2>/dev/null || true
+fi
 
 # The X connection breaks with the congratulation dialog open: the result is stored
 # before the program ends.
