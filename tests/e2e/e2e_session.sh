@@ -36,7 +36,9 @@ for sig in TERM HUP; do
     start_game
     wait_drawn
     before=$(inode)
+    # A second signal right behind the first changes nothing.
     kill -"$sig" "$game_pid"
+    kill -"$sig" "$game_pid" 2>/dev/null || true
     wait_game_end
     [ "$status" -eq 0 ] || fail "SIG$sig in play: exit status $status"
     [ "$(inode)" != "$before" ] || fail "SIG$sig in play: the tables were not written"
