@@ -12,7 +12,10 @@
 #include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <memory>
 
 #include "kit/Impl.h"
 
@@ -47,20 +50,49 @@ private:
 std::function<void()> g_onLost;
 QtMessageHandler g_previousHandler = nullptr;
 
+// The state belongs to the main thread, and `g_onLost` runs there when it can. A
+// platform thread that reports the loss (Wayland's event reader) may hold the display's
+// lock meanwhile, on which the main thread then waits in its event loop; when the main
+// thread has not taken the call within a second it is stuck there, outside the game's
+// code, and the call runs on the reporting thread instead. It runs once, and whichever
+// thread reports the loss as well waits for it before the platform ends the process.
+std::atomic<bool> g_lostClaimed{false}, g_lostPosted{false}, g_lostDone{false};
+
+void RunLostOnce() {
+    if (g_lostClaimed.exchange(true)) return;
+    const std::function<void()> onLost = std::move(g_onLost);
+    g_onLost = nullptr;
+    try {
+        if (onLost) onLost();
+    } catch (...) {
+    }
+    g_lostDone = true;
+}
+
+void WaitLostDone(int ms) {
+    for (int waited = 0; !g_lostDone && waited < ms; waited += 10) QThread::msleep(10);
+}
+
+void RunBeforeTheEnd() {
+    if (!qApp) return;
+    if (QThread::currentThread() == qApp->thread()) {
+        RunLostOnce();
+        WaitLostDone(5000);
+        return;
+    }
+    if (!g_lostPosted.exchange(true)) QMetaObject::invokeMethod(qApp, [] { RunLostOnce(); }, Qt::QueuedConnection);
+    WaitLostDone(1000);
+    if (g_lostDone) return;
+    RunLostOnce();
+    WaitLostDone(5000);
+}
+
 void WatchMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     // Both platforms say so just before they end the process themselves.
     if (type == QtWarningMsg && g_onLost &&
         (message.startsWith(QLatin1String("The X11 connection broke")) ||
          message.startsWith(QLatin1String("The Wayland connection")))) {
-        // Only on the thread that owns the game's state.
-        if (qApp && QThread::currentThread() == qApp->thread()) {
-            const std::function<void()> onLost = std::move(g_onLost);
-            g_onLost = nullptr;
-            try {
-                onLost();
-            } catch (...) {
-            }
-        }
+        RunBeforeTheEnd();
     }
     if (g_previousHandler) g_previousHandler(type, context, message);
 }

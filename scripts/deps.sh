@@ -9,6 +9,8 @@ test_pkgs=("${run_pkgs[@]}" libgtest-dev clang libclang-rt-14-dev
            xvfb xdotool xclip x11-utils
            desktop-file-utils appstream dpkg-dev file lintian man-db
            dbus-daemon at-spi2-core python3-pyatspi)
+# A Wayland compositor for the game to lose in an end-to-end check.
+test_pkgs+=(weston qt6-wayland)
 # The benchmarks, the shared start-up bench and the game it is compared with.
 bench_pkgs=("${test_pkgs[@]}" libbenchmark-dev libfreetype-dev xauth x11-apps dbus gcc libxdamage-dev libxfixes-dev libxres-dev sgt-puzzles)
 
