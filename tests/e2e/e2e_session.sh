@@ -159,9 +159,11 @@ if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null; then
     rm -rf GamesFiles GamesFiles.old
     mkdir -m 755 GamesFiles
     chmod o+x .
-    setpriv --reuid=65534 --regid=65534 --clear-groups flock GamesFiles sleep 60 &
+    setpriv --reuid=65534 --regid=65534 --clear-groups /usr/bin/python3 -c \
+        'import fcntl, os, time; fcntl.flock(os.open("GamesFiles", os.O_RDONLY), fcntl.LOCK_EX); time.sleep(60)' \
+        >/dev/null 2>&1 &
     holder=$!
-    wait_for grep -q FLOCK /proc/locks || fail "no lock for the other user"
+    wait_for sh -c "! flock -n GamesFiles true" || fail "no lock for the other user"
     # The first write is that of the default tables, at the start.
     "$tilvara" &
     game_pid=$!
