@@ -15,7 +15,10 @@ not_top_at() { ! top_at "$1"; }
 start_game
 wait_drawn
 first=$game_pid
-[ -f GamesFiles/Tilvara.lock ] || fail "no lock file"
+# The folder itself is locked: no lock file, and none that could be taken away.
+[ ! -e GamesFiles/Tilvara.lock ] || fail "a lock file left in the folder"
+# What used to let a second copy run beside the first: a folder in the lock file's place.
+mkdir GamesFiles/Tilvara.lock
 
 # Another window over the first copy's; the second start must bring it back up.
 "$xprobe" cover "$X" "$Y" "$WIDTH" "$HEIGHT" >/dev/null &
@@ -51,7 +54,7 @@ wait_game_end
 # A folder whose lock another program holds: nobody answers, so one box says so.
 mkdir -p other/GamesFiles
 cd other
-exec 9>GamesFiles/Tilvara.lock
+exec 9<GamesFiles
 flock -n 9 || fail "no lock for the other program"
 before=$(snapshot GamesFiles)
 "$tilvara" 9>&- &

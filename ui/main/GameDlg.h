@@ -5,6 +5,8 @@
 #include "kit/Dialog.h"
 #include "leaderboard/GameState.h"
 
+class CCongratsDlg;
+
 // The main window: draws its whole client area itself and takes all input itself.
 class CGameDlg : public CDialog, public ISessionHost, public CGameState, public CAccessSource {
 public:
@@ -42,6 +44,14 @@ public:
     void OnHelpRules();
     void OnHelpControls();
 
+    // An end asked from outside (a signal, a logout): as by the close box, but nothing is
+    // asked; a result in the congratulation dialog goes in first under the name typed so
+    // far, as its OK would take it. Then every loop ends.
+    void EndFromOutside();
+    // The display is gone and the process ends right after: stores the same, and shows
+    // nothing.
+    void StoreBeforeDisplayLoss();
+
 protected:
     BOOL OnInitDialog() override;
     const CMessageMap* GetMessageMap() const override;
@@ -59,6 +69,8 @@ protected:
     void OnClose();
 
 private:
+    bool StoreOpenResult();
+    void StoreTablesAtEnd();
     void PlayArrow(UINT nChar);
     void TrackPointer(const CPoint* point);
     void NotifyRepaint(Region region, int index);
@@ -71,4 +83,9 @@ private:
     void PaintTitleCard(CDC& dc, const CRect& area);
     void PaintResults(CDC& dc);
     void PaintBoard(CDC& dc);
+
+    CCongratsDlg* m_pCongrats = nullptr;  // while the congratulation dialog is open
+    CPlaces m_congratsPlaces;
+    bool m_bEnding = false;
+    bool m_bToldUnstored = false;
 };
