@@ -10,8 +10,6 @@ test_pkgs=("${run_pkgs[@]}" libgtest-dev clang libclang-rt-14-dev
            desktop-file-utils appstream appstream-util librsvg2-bin man-db
            build-essential dpkg-dev debhelper devscripts lintian file xauth
            dbus-daemon at-spi2-core python3-pyatspi)
-# A Wayland compositor for the game to lose in an end-to-end check.
-test_pkgs+=(weston qt6-wayland)
 # The benchmarks, the shared start-up bench and the game it is compared with.
 bench_pkgs=("${test_pkgs[@]}" libbenchmark-dev libfreetype-dev xauth x11-apps dbus gcc libxdamage-dev libxfixes-dev libxres-dev sgt-puzzles)
 
