@@ -21,6 +21,10 @@ struct CAccessNode {
     int row = 0, column = 0;  // of a cell or a list item
     bool selected = false;
     bool pressable = false;   // its press action is a left click in the middle of rect
+    // The window's reading focus: the one region a screen reader follows while the
+    // window has the keyboard. Keys still go to the window itself.
+    bool focus = false;
+    CString description;      // read as the focus's latest news
 };
 
 // Mixed into a window class (a CWnd) whose client area is drawn.
@@ -33,7 +37,13 @@ public:
 };
 
 namespace kit {
-enum class AccessChange { Name, Value, Children };
+// Focus: the region became the reading focus afresh, or has news in its
+// description: a reader presents it again, even when it was the focus before.
+// (Qt's bridge sends a description change without the text, which readers fail on.)
+enum class AccessChange { Name, Value, Children, Focus };
 // Tells listening tools that a region changed; costs nothing while none listens.
+// The events go out once the event loop has painted the change.
 void NotifyAccess(CWnd& wnd, int id, AccessChange change);
+// Sends the waiting events now, e.g. before a modal window takes the keyboard.
+void FlushAccess(CWnd& wnd);
 }  // namespace kit

@@ -117,6 +117,8 @@ void ClientWidget::paintEvent(QPaintEvent* e) {
         }
     } reset{impl};
     wnd->SendMessage(WM_PAINT);
+    // The paint lays the regions out anew.
+    AccessStale(this);
 }
 
 void ClientWidget::mousePressEvent(QMouseEvent* e) { DeliverMouse(wnd, e, ButtonMessage(e->button(), true)); }

@@ -172,7 +172,14 @@ void CGameDlg::OnParameters() {
 
 void CGameDlg::RegisterResult() {
     const CPlaces places = RankResult();
-    if (!places.Any()) return;
+    if (!places.Any()) {
+        TellWin(" Результат не вошёл в таблицы.");
+        return;
+    }
+    TellWin("");
+    // The news goes out before the congratulation takes the keyboard.
+    UpdateWindow();
+    kit::FlushAccess(*this);
 
     CCongratsDlg dlg;
     dlg.m_nPlaceTotal = places.total;
