@@ -8,7 +8,8 @@ run_pkgs=(g++ cmake make qt6-base-dev libgl-dev libxcb1-dev libx11-dev fonts-lib
 test_pkgs=("${run_pkgs[@]}" libgtest-dev clang libclang-rt-14-dev
            xvfb xdotool xclip x11-utils
            desktop-file-utils appstream dpkg-dev file lintian man-db
-           dbus-daemon at-spi2-core python3-pyatspi)
+           dbus-daemon at-spi2-core python3-pyatspi
+           orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng libao4)
 # The benchmarks, the shared start-up bench and the game it is compared with.
 bench_pkgs=("${test_pkgs[@]}" libbenchmark-dev libfreetype-dev xauth x11-apps dbus gcc libxdamage-dev libxfixes-dev libxres-dev sgt-puzzles)
 
