@@ -46,4 +46,9 @@ enum class AccessChange { Name, Value, Children, Focus };
 void NotifyAccess(CWnd& wnd, int id, AccessChange change);
 // Sends the waiting events now, e.g. before a modal window takes the keyboard.
 void FlushAccess(CWnd& wnd);
+// A control's name and description for screen readers, where its own text does
+// not say what it does (an empty name keeps the text).
+void SetAccessName(CWnd& control, const CString& name, const CString& description = CString());
+// A static text that labels a control: readers name the control by it.
+void SetAccessLabel(CWnd& label, CWnd& control);
 }  // namespace kit

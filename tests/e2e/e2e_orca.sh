@@ -115,7 +115,8 @@ heard "^Плитка 7: ряд 3, столбец 1\.$"
 xdotool key Left
 # The congratulation takes the keyboard at once; the last move and the win are
 # heard when the reader comes back to the board.
-heard "^Поздравление"
+heard "^Поздравление dialog ТЫ В ГОРЯЧЕЙ ДЕСЯТКЕ ! 1 место по общему итогу 1 место по количеству ходов [0-9]+ место по времени Введи свое имя:"
+heard "^Введи свое имя: text"
 settle
 echo "congratulation: $step_said"
 xdotool type --delay 50 Reader
