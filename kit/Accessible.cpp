@@ -21,6 +21,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "kit/App.h"
 #include "kit/Hooks.h"
 #include "kit/Impl.h"
 #include "kit/Wnd.h"
@@ -514,7 +515,7 @@ QString WithoutMnemonic(const QString& text) {
 class FrameIface : public QAccessibleWidget {
 public:
     explicit FrameIface(FrameWidget* frame)
-        : QAccessibleWidget(frame, frame->windowType() == Qt::Dialog ? QAccessible::Dialog : QAccessible::Window) {}
+        : QAccessibleWidget(frame, frame->wnd && frame->wnd == AfxGetMainWnd() ? QAccessible::Window : QAccessible::Dialog) {}
     QToolButton* SysButton() const {
         WndImpl* impl = static_cast<FrameWidget*>(widget())->wnd ? static_cast<FrameWidget*>(widget())->wnd->Impl() : nullptr;
         return impl && impl->sysButton && impl->sysButton->isVisibleTo(widget()) ? impl->sysButton : nullptr;
@@ -554,10 +555,17 @@ public:
         return {pressAction()};
     }
     void doAction(const QString& name) override {
-        if (!widget()->isEnabled()) return;
-        if (name == pressAction() || name == toggleAction()) Button()->click();
+        if (!widget()->isEnabled() || (name != pressAction() && name != toggleAction())) return;
+        // From the event loop: a click may open a menu or a window, which must not
+        // hold up the tool's call.
+        QMetaObject::invokeMethod(Button(), &QAbstractButton::click, Qt::QueuedConnection);
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
+    // The system-menu button is the frame's child, beside the menu bar.
+    QAccessibleInterface* parent() const override {
+        if (qobject_cast<QMenuBar*>(widget()->parentWidget())) return QAccessible::queryAccessibleInterface(widget()->window());
+        return QAccessibleWidget::parent();
+    }
 };
 
 // The kit's edit boxes, with Qt's own interface behind them except where Qt's
@@ -672,10 +680,12 @@ void AccessFocusIn(QWidget* client) {
 
 using namespace kit_detail;
 
-CAccessSource::CAccessSource() {
+void kit_detail::InstallAccessFactory() {
     static const bool installed = (QAccessible::installFactory(&Factory), true);
     (void)installed;
 }
+
+CAccessSource::CAccessSource() { InstallAccessFactory(); }
 
 void kit::NotifyAccess(CWnd& wnd, int id, AccessChange change) {
     RootIface* root = RootOf(wnd.Impl()->widget);

@@ -67,6 +67,8 @@ class FrameWidget;
 // client changes, and the reading focus follows the keyboard into the client.
 void AccessStale(QWidget* client);
 void AccessFocusIn(QWidget* client);
+// Qt asks the kit's factory only when a tool (or a test) wants an interface.
+void InstallAccessFactory();
 
 struct CurrentMessage {
     UINT message;

@@ -3,6 +3,8 @@
 // interfaces: the regions, their names and values, the board as a table, the
 // press actions, and the events a move sends.
 #include <QAccessible>
+#include <QApplication>
+#include <QMenu>
 #include <QtTest>
 #include <functional>
 
@@ -122,6 +124,10 @@ private slots:
         QVERIFY(moves->rect().contains(text->characterRect(0)));
         QVERIFY(moves->rect().contains(text->characterRect(text->characterCount() - 1)));
         QCOMPARE(text->offsetAtPoint(text->characterRect(5).center()), 5);
+        // Qt's own word search would never return from the end of the text.
+        int start = -1, end = -1;
+        QCOMPARE(text->textAtOffset(text->characterCount(), QAccessible::WordBoundary, &start, &end), QString());
+        QCOMPARE(text->textAtOffset(0, QAccessible::WordBoundary, &start, &end), U("Число"));
         QCOMPARE(clock->valueInterface()->currentValue().toInt(), 0);
         // The regions stand where they are drawn.
         QWidget* client = m_dlg->GetSafeHwnd();
@@ -280,6 +286,32 @@ private slots:
         kit::testing::KeyRelease(*m_dlg, Qt::Key_Left);  // the release finds the board solved
         QCOMPARE(told(), U("15 | Плитка 15: ряд 4, столбец 3.") + end);
         QCOMPARE(congratulated, training == 0 && moves < 1000);
+    }
+
+    // The icon left of the menu bar, the only way to the About box, is a button
+    // whose press opens the system menu.
+    void theSystemMenuButtonOpensTheSystemMenu() {
+        QAccessibleInterface* frame = Open();
+        QAccessibleInterface* button = frame->child(frame->childCount() - 1);
+        QVERIFY(button);
+        QCOMPARE(button->role(), QAccessible::Button);
+        QCOMPARE(button->text(QAccessible::Name), U("Системное меню"));
+        QCOMPARE(button->parent(), frame);
+        QCOMPARE(frame->indexOfChild(button), frame->childCount() - 1);
+        QStringList items;
+        QTimer poll;  // the menu runs its own loop once it is open
+        poll.setInterval(20);
+        connect(&poll, &QTimer::timeout, [&] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                for (QAction* a : menu->actions()) items << a->text();
+                menu->close();
+                poll.stop();
+            }
+        });
+        poll.start();
+        button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_VERIFY(!items.isEmpty());
+        QVERIFY(items.contains("&About Tilvara..."));
     }
 
     // Ticks are read on request, never announced.
