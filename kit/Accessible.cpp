@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <QCoreApplication>
+#include <QTimer>
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -248,8 +249,8 @@ private:
     int m_id;
 };
 
-// Events wait for the event loop to have painted: they are posted behind the
-// paint request, at its low priority, so a listening reader never delays a repaint.
+// Events wait for the window to have painted what changed (or a short while, if
+// no paint comes), so that a listening reader never delays a repaint.
 class Flusher : public QObject {
 public:
     explicit Flusher(RootIface* root) : m_root(root) {}
@@ -265,6 +266,9 @@ class RootIface : public QAccessibleWidget {
 public:
     explicit RootIface(ClientWidget* w) : QAccessibleWidget(w, QAccessible::Client), m_key(w), m_flusher(this) {
         Roots()[w] = this;
+        m_noPaint.setSingleShot(true);
+        m_noPaint.setInterval(250);
+        QObject::connect(&m_noPaint, &QTimer::timeout, &m_flusher, [this] { Flush(); });
     }
     ~RootIface() override {
         Roots().erase(m_key);
@@ -349,10 +353,28 @@ public:
     void Queue(int id, kit::AccessChange change) {
         const std::pair<int, kit::AccessChange> item{id, change};
         if (std::find(m_pending.begin(), m_pending.end(), item) == m_pending.end()) m_pending.push_back(item);
-        if (!m_posted) {
-            m_posted = true;
-            QCoreApplication::postEvent(&m_flusher, new QEvent(kFlushEvent), Qt::LowEventPriority);
+        if (!m_noPaint.isActive()) Post();
+    }
+    void Post() {
+        if (m_posted) return;
+        m_posted = true;
+        QCoreApplication::postEvent(&m_flusher, new QEvent(kFlushEvent));
+    }
+    // Once the change is told in full: out now, or after the paint it is waiting for.
+    void Due() {
+        m_posted = false;
+        if (!m_painted && Wnd() && !Wnd()->Impl()->pending.isEmpty()) {
+            m_noPaint.start();
+            return;
         }
+        Flush();
+    }
+    // The client has painted: what waited for it goes out once the paint is done.
+    void Painted() {
+        if (!m_noPaint.isActive()) return;
+        m_noPaint.stop();
+        m_painted = true;
+        Post();
     }
     void Flush();
 
@@ -390,13 +412,15 @@ private:
     std::map<int, NodeIface*> m_nodes;
     mutable std::unique_ptr<Description> m_desc;
     Flusher m_flusher;
+    QTimer m_noPaint;
     std::vector<std::pair<int, kit::AccessChange>> m_pending;
     bool m_posted = false;
+    bool m_painted = false;
 };
 
 bool Flusher::event(QEvent* e) {
     if (e->type() != kFlushEvent) return QObject::event(e);
-    m_root->Flush();
+    m_root->Due();
     return true;
 }
 
@@ -460,7 +484,8 @@ void Send(QAccessibleEvent* e) {
 }
 
 void RootIface::Flush() {
-    m_posted = false;
+    m_noPaint.stop();
+    m_painted = false;
     const auto pending = std::move(m_pending);
     m_pending.clear();
     for (const auto& [id, change] : pending) {
@@ -666,6 +691,13 @@ RootIface* RootOf(QObject* client) {
 
 void AccessStale(QWidget* client) {
     if (RootIface* root = RootOf(client)) root->Stale();
+}
+
+void AccessPainted(QWidget* client) {
+    if (RootIface* root = RootOf(client)) {
+        root->Stale();  // the paint lays the regions out anew
+        root->Painted();
+    }
 }
 
 void AccessFocusIn(QWidget* client) {

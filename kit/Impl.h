@@ -67,6 +67,7 @@ class FrameWidget;
 // client changes, and the reading focus follows the keyboard into the client.
 void AccessStale(QWidget* client);
 void AccessFocusIn(QWidget* client);
+void AccessPainted(QWidget* client);
 // Qt asks the kit's factory only when a tool (or a test) wants an interface.
 void InstallAccessFactory();
 

@@ -117,8 +117,7 @@ void ClientWidget::paintEvent(QPaintEvent* e) {
         }
     } reset{impl};
     wnd->SendMessage(WM_PAINT);
-    // The paint lays the regions out anew.
-    AccessStale(this);
+    AccessPainted(this);
 }
 
 void ClientWidget::mousePressEvent(QMouseEvent* e) { DeliverMouse(wnd, e, ButtonMessage(e->button(), true)); }

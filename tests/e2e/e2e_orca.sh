@@ -57,15 +57,16 @@ said() { grep -a 'SPEECH OUTPUT:' "$log" 2>/dev/null | sed -n "$((mark + 1)),\$p
 mark=0
 # All that has been said, up to the last step.
 said_before() { grep -a 'SPEECH OUTPUT:' "$log" | head -n "$mark" | sed "s/^.*SPEECH OUTPUT: '//; s/'[ ]*[[{].*$//"; }
-# Waits up to 15 s for an utterance (a grep -E pattern) since the last step; then
-# everything said so far counts as heard.
+# Waits up to 15 s for an utterance (a grep -E pattern) since the last step; the
+# next step is heard after it.
 heard() {
-    local what=$1
+    local what=$1 n
     for _ in $(seq 150); do
-        if said | grep -qE -- "$what"; then
-            echo "heard: $(said | grep -E -- "$what" | head -n 1)"
-            step_said=$(said | tr '\n' '|')
-            mark=$(grep -ac 'SPEECH OUTPUT:' "$log")
+        n=$(said | grep -nE -- "$what" | head -n 1 | cut -d: -f1 || true)
+        if [ -n "$n" ]; then
+            echo "heard: $(said | sed -n "${n}p")"
+            step_said=$(said | head -n "$n" | tr '\n' '|')
+            mark=$((mark + n))
             return 0
         fi
         kill -0 "$orca_pid" 2>/dev/null || fail "orca ended: $(tail -n 5 "$work/orca.out")"

@@ -43,8 +43,17 @@ struct Event {
     QString value;
     QString description;
     bool focused = false;
+    int paints = 0;  // of the client, when the event went out
 };
 std::vector<Event>* g_events = nullptr;
+// Paints of the main window's client.
+int g_paints = 0;
+struct PaintCounter : QObject {
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++g_paints;
+        return false;
+    }
+};
 void Record(QAccessibleEvent* e) {
     if (!g_events) return;
     QAccessibleInterface* i = e->accessibleInterface();
@@ -53,7 +62,7 @@ void Record(QAccessibleEvent* e) {
         return;
     }
     g_events->push_back({e->type(), i->text(QAccessible::Name), i->text(QAccessible::Value),
-                         i->text(QAccessible::Description), bool(i->state().focused)});
+                         i->text(QAccessible::Description), bool(i->state().focused), g_paints});
 }
 
 void Press(QAccessibleInterface* i) {
@@ -72,9 +81,11 @@ private:
     std::unique_ptr<ScopedWorkDir> m_dir;
     std::unique_ptr<CGameDlg> m_dlg;
     std::vector<Event> m_events;
+    PaintCounter m_paintCounter;
 
     QAccessibleInterface* Open() {
         m_dlg = OpenMainWindow();
+        m_dlg->GetSafeHwnd()->installEventFilter(&m_paintCounter);
         kit::testing::RenderClient(*m_dlg, false);  // lays out the regions
         if (!QTest::qWaitForWindowActive(kit::testing::FrameWidget(*m_dlg))) return nullptr;
         QCoreApplication::processEvents();
@@ -174,6 +185,7 @@ private slots:
         QAccessibleInterface* frame = Open();
         Press(Find(frame, QAccessible::Button, U("Ячейка 3: занята")));
         QCOMPARE(m_dlg->m_bRunning, 1);
+        QTRY_VERIFY(std::any_of(m_events.begin(), m_events.end(), [](const Event& e) { return e.type == QAccessible::Focus; }));
         QVERIFY(Find(frame, QAccessible::Button, U("Ячейка 3: свободна")));
         QAccessibleInterface* board = FindRole(frame, QAccessible::Table);
         QVERIFY(board);
@@ -242,11 +254,17 @@ private slots:
         QAccessibleInterface* frame = Open();
         QAccessibleInterface* client = QAccessible::queryAccessibleInterface(m_dlg->GetSafeHwnd());
         // What a reader is told by the last focus event, and where the focus is now.
+        int paintsBefore = g_paints;
         auto told = [&]() -> QString {
-            QCoreApplication::processEvents();
-            QCoreApplication::processEvents();
-            for (auto e = m_events.rbegin(); e != m_events.rend(); ++e)
-                if (e->type == QAccessible::Focus) return e->focused ? e->name + " | " + e->description : U("not focused");
+            (void)QTest::qWaitFor([&] {
+                return std::any_of(m_events.begin(), m_events.end(), [](const Event& e) { return e.type == QAccessible::Focus; });
+            }, 1000);
+            for (auto e = m_events.rbegin(); e != m_events.rend(); ++e) {
+                if (e->type != QAccessible::Focus) continue;
+                // A listening reader must not hold up the repaint of the step.
+                if (g_paints > paintsBefore && e->paints == paintsBefore) return U("before the paint");
+                return e->focused ? e->name + " | " + e->description : U("not focused");
+            }
             return {};
         };
         Press(Find(frame, QAccessible::Button, U("Ячейка 3: занята")));
@@ -273,6 +291,7 @@ private slots:
         };
         for (const auto& step : steps) {
             m_events.clear();
+            paintsBefore = g_paints;
             kit::testing::KeyPress(*m_dlg, step.key);
             kit::testing::KeyRelease(*m_dlg, step.key);
             const QString heard = U(step.heard);
@@ -282,6 +301,7 @@ private slots:
                 QCOMPARE(told().section(" | ", 1), heard);
         }
         m_events.clear();
+        paintsBefore = g_paints;
         kit::testing::KeyPress(*m_dlg, Qt::Key_Left);
         kit::testing::KeyRelease(*m_dlg, Qt::Key_Left);  // the release finds the board solved
         QCOMPARE(told(), U("15 | Плитка 15: ряд 4, столбец 3.") + end);
@@ -319,11 +339,12 @@ private slots:
         QAccessibleInterface* frame = Open();
         m_dlg->OnNewGame();
         QAccessibleInterface* clock = Find(frame, QAccessible::StaticText, U("Время (сек)"));
-        QCoreApplication::processEvents();
+        // The deal's own news first.
+        QTRY_VERIFY(std::any_of(m_events.begin(), m_events.end(), [](const Event& e) { return e.type == QAccessible::Focus; }));
         m_events.clear();
         for (int i = 0; i < 3; ++i) QVERIFY(kit::testing::FireTimer(*m_dlg, 1));
         QCOMPARE(clock->text(QAccessible::Value), QString("3"));
-        QCoreApplication::processEvents();
+        QTest::qWait(300);  // longer than any change waits for its paint
         QVERIFY(m_events.empty());
         m_dlg->OnNewBoard();  // while other changes are told
         QTRY_VERIFY(!m_events.empty());
