@@ -141,4 +141,5 @@ if grep -aq "invalid signature" "$work/orca.out"; then
     grep -a "invalid signature" "$work/orca.out" | head -n 3
     fail "orca rejected signals"
 fi
+echo "all that Orca said: $(grep -a 'SPEECH OUTPUT:' "$log" | sed "s/^.*SPEECH OUTPUT: '//; s/'[ ]*[[{].*$//" | tr '\n' '|')"
 echo "e2e orca: ok"
