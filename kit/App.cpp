@@ -85,6 +85,7 @@ void EnsureKitInit() {
     static bool done = false;
     if (done || !qApp) return;
     done = true;
+    InstallAccessFactory();
     // Menu bars stay in their windows, below the caption, as the layout expects, also on
     // desktops that gather menus into a global bar.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);

@@ -63,6 +63,14 @@ void ReportException(const char* what, UINT type);
 class ClientWidget;
 class FrameWidget;
 
+// Accessibility of drawn windows: the description a tool reads is dropped when the
+// client changes, and the reading focus follows the keyboard into the client.
+void AccessStale(QWidget* client);
+void AccessFocusIn(QWidget* client);
+void AccessPainted(QWidget* client);
+// Qt asks the kit's factory only when a tool (or a test) wants an interface.
+void InstallAccessFactory();
+
 struct CurrentMessage {
     UINT message;
     WPARAM wParam;
@@ -139,7 +147,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
     // The window draws no focus mark, so gaining or losing the focus repaints nothing.
-    void focusInEvent(QFocusEvent*) override {}
+    void focusInEvent(QFocusEvent*) override { AccessFocusIn(this); }
     void focusOutEvent(QFocusEvent*) override {}
 };
 
@@ -231,5 +239,6 @@ void WriteWindowManagerHints(FrameWidget* frame, DWORD style);
 void CreateControls(CDialog* dlg, const CDialogTemplate& tmpl, QObject* keyFilter);
 CDialog* InnermostModal();
 std::vector<CDialog*>& ModalStack();
+
 
 }  // namespace kit_detail

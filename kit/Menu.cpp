@@ -324,6 +324,7 @@ void InstallMenuBar(CWnd* wnd, const CMenuTemplate& tmpl, bool withSysMenu) {
         button->setFocusPolicy(Qt::NoFocus);
         button->setIconSize(QSize(16, 16));
         button->setToolTip(QString());
+        button->setAccessibleName(QStringLiteral("Системное меню"));
         QObject::connect(button, &QToolButton::clicked, button, [wnd, button] {
             if (wnd->Impl()->InputBlocked()) return;
             PopupSystemMenu(wnd, button->mapToGlobal(QPoint(0, button->height())));

@@ -117,6 +117,7 @@ void ClientWidget::paintEvent(QPaintEvent* e) {
         }
     } reset{impl};
     wnd->SendMessage(WM_PAINT);
+    AccessPainted(this);
 }
 
 void ClientWidget::mousePressEvent(QMouseEvent* e) { DeliverMouse(wnd, e, ButtonMessage(e->button(), true)); }

@@ -101,6 +101,7 @@ void CWnd::InvalidateRect(const CRect* lpRect, BOOL bErase) {
     m_pImpl->pending += r;
     if (bErase) m_pImpl->pendingErase = true;
     w->update(r);
+    kit_detail::AccessStale(w);
 }
 
 void CWnd::UpdateWindow() {

@@ -220,7 +220,14 @@ void CGameDlg::RegisterResult() {
                    CString(), MB_OK | MB_ICONEXCLAMATION);
     }
     const CPlaces places = RankResult();
-    if (!places.Any()) return;
+    if (!places.Any()) {
+        TellWin(" Результат не вошёл в таблицы.");
+        return;
+    }
+    TellWin("");
+    // The news goes out before the congratulation takes the keyboard.
+    UpdateWindow();
+    kit::FlushAccess(*this);
 
     CCongratsDlg dlg;
     dlg.m_nPlaceTotal = places.total;

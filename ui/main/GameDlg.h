@@ -29,6 +29,10 @@ public:
 
     HICON m_hIcon = nullptr;
 
+    // What a screen reader follows: the cell of the last news on the board, and that news.
+    int m_nAccessFocus = 0;
+    CString m_strAccessNote;
+
     // ISessionHost
     void StartClock() override;
     void StopClock() override;
@@ -73,6 +77,13 @@ private:
     void StoreTablesAtEnd();
     void PlayArrow(UINT nChar);
     void TrackPointer(const CPoint* point);
+    // A solved board ends the game: a result that counts goes to the tables.
+    void EndIfSolved();
+    // Gives the reading focus news to speak.
+    void TellAccess(const CString& note);
+    void TellWin(const char* tail);
+    // A slot pressed: a parked or resumed game is told.
+    void PressSlotTold(int k);
     void NotifyRepaint(Region region, int index);
     void NotifyRepaintRect(const CRect& rect);
     void PaintSlots(CDC& dc, int H);
