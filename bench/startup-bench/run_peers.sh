@@ -22,7 +22,7 @@ LABELS=() CMDS=()
 add() { LABELS+=("$1"); CMDS+=("$2"); }
 [[ ${NO_BASELINE:-0} == 1 ]] || add baseline-xlogo "xlogo"
 if (($#)); then
-    for spec in "$@"; do add "${spec%%=*}" "${spec#*=}"; done
+    for peer in "$@"; do add "${peer%%=*}" "${peer#*=}"; done
 else
     add sgt-fifteen "$(dpkg -L sgt-puzzles 2>/dev/null | grep -m1 '/games/sgt-fifteen$' || echo /usr/games/sgt-fifteen)"
     add gnome-taquin /usr/games/gnome-taquin

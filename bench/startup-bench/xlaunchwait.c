@@ -175,9 +175,9 @@ static long xres_pid(Display *dpy, Window w) {
     int ev, er, maj = 0, min = 0;
     if (!XResQueryExtension(dpy, &ev, &er) || !XResQueryVersion(dpy, &maj, &min)) return -1;
     if (maj < 1 || (maj == 1 && min < 2)) return -1;
-    XResClientIdSpec spec = { w, XRES_CLIENT_ID_PID_MASK };
+    XResClientIdSpec query = { w, XRES_CLIENT_ID_PID_MASK };
     long n = 0; XResClientIdValue *vals = NULL; long pid = -1;
-    if (XResQueryClientIds(dpy, 1, &spec, &n, &vals) == Success) {
+    if (XResQueryClientIds(dpy, 1, &query, &n, &vals) == Success) {
         for (long i = 0; i < n; i++)
             if (XResGetClientIdType(&vals[i]) == XRES_CLIENT_ID_PID) { pid = XResGetClientPid(&vals[i]); break; }
         XResClientIdsDestroy(n, vals);
