@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "kit/Kit.h"
-#include "kit/Testing.h"
+#include "kit/testing/Testing.h"
 
 inline const CDialogTemplate& PlainTemplate() {
     static const CDialogTemplate t{900, "Probe", 0, 0, 100, 60, WS_POPUP | WS_CAPTION | WS_SYSMENU};

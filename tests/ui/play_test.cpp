@@ -6,7 +6,7 @@
 
 #include "WindowTestSupport.h"
 #include "kit/App.h"
-#include "kit/Testing.h"
+#include "kit/testing/Testing.h"
 #include "res/Resource.h"
 #include "storage/Slots.h"
 #include "tests/support/ParkedGame.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "kit/Testing.h"
+#include "kit/testing/Testing.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "kit/Hooks.h"
-#include "kit/Impl.h"
-#include "kit/KeyMap.h"
+#include "kit/qt/Hooks.h"
+#include "kit/qt/Impl.h"
+#include "kit/qt/KeyMap.h"
 
 using namespace kit_detail;
 

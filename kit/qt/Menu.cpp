@@ -6,7 +6,7 @@
 #include <QMenuBar>
 #include <QToolButton>
 
-#include "kit/Impl.h"
+#include "kit/qt/Impl.h"
 
 using namespace kit_detail;
 

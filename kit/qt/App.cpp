@@ -9,7 +9,7 @@
 #include <QStyleFactory>
 #include <cstdlib>
 
-#include "kit/Impl.h"
+#include "kit/qt/Impl.h"
 #include "kit/Startup.h"
 
 using namespace kit_detail;

@@ -8,9 +8,9 @@
 #include <algorithm>
 
 #include "kit/App.h"
-#include "kit/DialogManager.h"
-#include "kit/Hooks.h"
-#include "kit/Impl.h"
+#include "kit/qt/DialogManager.h"
+#include "kit/qt/Hooks.h"
+#include "kit/qt/Impl.h"
 #include "base/Exceptions.h"
 
 using namespace kit_detail;

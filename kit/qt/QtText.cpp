@@ -2,7 +2,7 @@
 // Text across the Qt boundary: Windows-1251 to Unicode and back, and mnemonics.
 #include <QString>
 
-#include "kit/Impl.h"
+#include "kit/qt/Impl.h"
 
 namespace kit_detail {
 

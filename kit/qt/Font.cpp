@@ -9,8 +9,8 @@
 #include <tuple>
 #include <utility>
 
-#include "kit/Impl.h"
-#include "kit/NearestFit.h"
+#include "kit/qt/Impl.h"
+#include "kit/qt/NearestFit.h"
 
 using namespace kit_detail;
 

@@ -9,8 +9,8 @@
 #include <QValidator>
 
 #include "kit/Dialog.h"
-#include "kit/DialogManager.h"
-#include "kit/Impl.h"
+#include "kit/qt/DialogManager.h"
+#include "kit/qt/Impl.h"
 
 namespace kit_detail {
 

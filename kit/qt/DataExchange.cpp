@@ -7,8 +7,8 @@
 #include <string>
 
 #include "kit/Dialog.h"
-#include "kit/DialogManager.h"
-#include "kit/Impl.h"
+#include "kit/qt/DialogManager.h"
+#include "kit/qt/Impl.h"
 #include "kit/MsgBox.h"
 #include "base/Exceptions.h"
 

@@ -7,8 +7,8 @@
 #include <QPushButton>
 
 #include "kit/App.h"
-#include "kit/Hooks.h"
-#include "kit/Impl.h"
+#include "kit/qt/Hooks.h"
+#include "kit/qt/Impl.h"
 
 using namespace kit_detail;
 

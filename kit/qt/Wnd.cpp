@@ -8,7 +8,7 @@
 #include <QWindow>
 #include <cmath>
 
-#include "kit/Impl.h"
+#include "kit/qt/Impl.h"
 #include "kit/MsgBox.h"
 
 using namespace kit_detail;

@@ -5,7 +5,7 @@
 #include <unordered_map>
 
 #include "kit/App.h"
-#include "kit/Impl.h"
+#include "kit/qt/Impl.h"
 #include "kit/MsgBox.h"
 #include "base/Exceptions.h"
 

@@ -12,8 +12,8 @@
 #include <map>
 #include <optional>
 
-#include "kit/Hooks.h"
-#include "kit/Impl.h"
+#include "kit/qt/Hooks.h"
+#include "kit/qt/Impl.h"
 #include "kit/Wnd.h"
 
 namespace kit_detail {

@@ -4,8 +4,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-#include "kit/DialogManager.h"
-#include "kit/Impl.h"
+#include "kit/qt/DialogManager.h"
+#include "kit/qt/Impl.h"
 
 namespace kit_detail {
 

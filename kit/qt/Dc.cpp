@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "kit/Impl.h"
+#include "kit/qt/Impl.h"
 
 using namespace kit_detail;
 

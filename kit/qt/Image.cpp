@@ -8,7 +8,7 @@
 #include <map>
 #include <vector>
 
-#include "kit/Impl.h"
+#include "kit/qt/Impl.h"
 
 using namespace kit_detail;
 

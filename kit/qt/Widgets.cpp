@@ -7,9 +7,9 @@
 #include <QPaintEvent>
 #include <unordered_set>
 
-#include "kit/Hooks.h"
-#include "kit/Impl.h"
-#include "kit/KeyMap.h"
+#include "kit/qt/Hooks.h"
+#include "kit/qt/Impl.h"
+#include "kit/qt/KeyMap.h"
 
 namespace kit_detail {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "kit/KeyMap.h"
+#include "kit/qt/KeyMap.h"
 
 #include <QList>
 #include <Qt>

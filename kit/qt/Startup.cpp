@@ -12,7 +12,7 @@
 #include <string>
 
 #include "kit/App.h"
-#include "kit/Impl.h"
+#include "kit/qt/Impl.h"
 
 namespace {
 
