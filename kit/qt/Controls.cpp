@@ -64,10 +64,10 @@ void CreateControls(CDialog* dlg, const CDialogTemplate& tmpl, QObject* filter) 
     for (const CDlgItemTemplate& t : tmpl.items) {
         std::unique_ptr<CWnd> ctl(NewControl(t.kind));
         WndImpl* ci = ctl->Impl();
-        ci->isControl = true;
-        ci->ctrlId = t.id;
-        ci->kind = t.kind;
-        ci->style = t.style;
+        ci->control.isControl = true;
+        ci->control.ctrlId = t.id;
+        ci->control.kind = t.kind;
+        ci->control.style = t.style;
         ci->parent = dlg;
         const QString text = Utf8ToQ(t.text);
         QWidget* w = nullptr;
@@ -157,7 +157,7 @@ void CreateControls(CDialog* dlg, const CDialogTemplate& tmpl, QObject* filter) 
         if (filter) w->installEventFilter(filter);
         if (t.kind == CtlKind::GroupBox) {
             static_cast<QGroupBox*>(w)->setTitle(text);
-            ci->mnemonic = MnemonicOf(text);
+            ci->control.mnemonic = MnemonicOf(text);
         } else if (t.kind != CtlKind::Icon && t.kind != CtlKind::Bitmap) {
             ctl->SetWindowText(FromQ(text));
         }

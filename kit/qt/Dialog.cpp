@@ -163,7 +163,7 @@ static bool CreateDialogWindow(CDialog* dlg, bool modal) {
     if (focusDefault) {
         CWnd* first = nullptr;
         for (const auto& c : impl->controls) {
-            if ((c->Impl()->style & WS_TABSTOP) && CanTakeFocus(c->Impl())) {
+            if ((c->Impl()->control.style & WS_TABSTOP) && CanTakeFocus(c->Impl())) {
                 first = c.get();
                 break;
             }
@@ -253,7 +253,7 @@ BOOL CDialog::UpdateData(BOOL bSaveAndValidate) {
 void CDialog::GotoDlgCtrl(CWnd* pWndCtrl) {
     if (!pWndCtrl) return;
     pWndCtrl->SetFocus();
-    if (pWndCtrl->Impl()->kind == CtlKind::Edit) static_cast<CEdit*>(pWndCtrl)->SetSel(0, -1);
+    if (pWndCtrl->Impl()->control.kind == CtlKind::Edit) static_cast<CEdit*>(pWndCtrl)->SetSel(0, -1);
 }
 
 void CDialog::NextDlgCtrl() {

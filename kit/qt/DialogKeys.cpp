@@ -19,7 +19,7 @@ const std::vector<std::unique_ptr<CWnd>>& Controls(CDialog* dlg) { return dlg->I
 int IndexOf(CDialog* dlg, int id) {
     const auto& cs = Controls(dlg);
     for (size_t i = 0; i < cs.size(); ++i)
-        if (cs[i]->Impl()->ctrlId == id) return int(i);
+        if (cs[i]->Impl()->control.ctrlId == id) return int(i);
     return -1;
 }
 
@@ -30,8 +30,8 @@ std::vector<CButton*> RadioGroupFrom(CDialog* dlg, int start) {
     const auto& cs = Controls(dlg);
     for (size_t i = size_t(start); i < cs.size(); ++i) {
         WndImpl* c = cs[i]->Impl();
-        if (i != size_t(start) && (c->style & WS_GROUP)) break;
-        if (c->kind == CtlKind::AutoRadioButton) out.push_back(static_cast<CButton*>(cs[i].get()));
+        if (i != size_t(start) && (c->control.style & WS_GROUP)) break;
+        if (c->control.kind == CtlKind::AutoRadioButton) out.push_back(static_cast<CButton*>(cs[i].get()));
     }
     return out;
 }
@@ -40,7 +40,7 @@ std::vector<CButton*> RadioGroupFrom(CDialog* dlg, int start) {
 std::vector<CButton*> RadioGroupOf(CDialog* dlg, int index) {
     const auto& cs = Controls(dlg);
     int start = index;
-    while (start > 0 && !(cs[size_t(start)]->Impl()->style & WS_GROUP)) --start;
+    while (start > 0 && !(cs[size_t(start)]->Impl()->control.style & WS_GROUP)) --start;
     return RadioGroupFrom(dlg, start);
 }
 
@@ -52,9 +52,9 @@ bool CanTakeFocus(WndImpl* c) {
 void SendClick(CDialog* dlg, int id) { dlg->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED)); }
 
 void ClickRadio(CDialog* dlg, CWnd* ctl) {
-    const int idx = IndexOf(dlg, ctl->Impl()->ctrlId);
+    const int idx = IndexOf(dlg, ctl->Impl()->control.ctrlId);
     for (CButton* b : RadioGroupOf(dlg, idx)) b->SetCheck(b == ctl);
-    SendClick(dlg, ctl->Impl()->ctrlId);
+    SendClick(dlg, ctl->Impl()->control.ctrlId);
 }
 
 // Clicks (or focuses) the control whose mnemonic is c; false if there is none.
@@ -63,18 +63,18 @@ bool RunMnemonic(CDialog* dlg, QChar c) {
     const auto& cs = Controls(dlg);
     for (size_t i = 0; i < cs.size(); ++i) {
         WndImpl* ci = cs[i]->Impl();
-        if (ci->mnemonic != c || !ci->widget || !ci->widget->isEnabled() || ci->widget->isHidden()) continue;
+        if (ci->control.mnemonic != c || !ci->widget || !ci->widget->isEnabled() || ci->widget->isHidden()) continue;
         CWnd* ctl = cs[i].get();
-        if (IsPushButton(ci->kind)) {
-            SendClick(dlg, ci->ctrlId);
-        } else if (ci->kind == CtlKind::AutoRadioButton) {
+        if (IsPushButton(ci->control.kind)) {
+            SendClick(dlg, ci->control.ctrlId);
+        } else if (ci->control.kind == CtlKind::AutoRadioButton) {
             ctl->SetFocus();
             ClickRadio(dlg, ctl);
-        } else if (ci->kind == CtlKind::AutoCheckBox) {
+        } else if (ci->control.kind == CtlKind::AutoCheckBox) {
             ctl->SetFocus();
             auto* b = static_cast<CButton*>(ctl);
             b->SetCheck(!b->GetCheck());
-            SendClick(dlg, ci->ctrlId);
+            SendClick(dlg, ci->control.ctrlId);
         } else {
             // A label hands the focus to the next control that can take it.
             for (size_t j = i + 1; j < cs.size(); ++j) {
@@ -91,8 +91,8 @@ bool RunMnemonic(CDialog* dlg, QChar c) {
 
 void RunEnter(CDialog* dlg) {
     CWnd* focus = CWnd::GetFocus();
-    if (focus && focus->Impl()->isControl && focus->GetParent() == dlg && IsPushButton(focus->Impl()->kind)) {
-        SendClick(dlg, focus->Impl()->ctrlId);
+    if (focus && focus->Impl()->control.isControl && focus->GetParent() == dlg && IsPushButton(focus->Impl()->control.kind)) {
+        SendClick(dlg, focus->Impl()->control.ctrlId);
         return;
     }
     const int def = int(LOWORD(dlg->GetDefID()));
@@ -151,7 +151,7 @@ public:
         QWidget* focus = dlg->Impl()->frame->focusWidget();
         const bool inEdit = qobject_cast<QLineEdit*>(focus) != nullptr;
         CWnd* focusWnd = focus ? LookupHandle(focus) : nullptr;
-        const bool onControl = focusWnd && focusWnd->Impl()->isControl;
+        const bool onControl = focusWnd && focusWnd->Impl()->control.isControl;
         if (alt || (onControl && !inEdit)) {
             if (RunMnemonic(dlg, KeyChar(k))) return true;
         }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "kit/qt/ControlData.h"
 #include "kit/qt/Convert.h"
 #include "kit/qt/DcData.h"
 #include "kit/qt/Dispatch.h"
@@ -44,12 +45,7 @@ struct WndImpl {
     QToolButton* sysButton = nullptr;
     CWnd* parent = nullptr;         // dialog of a control; owner of a dialog
 
-    // control data
-    bool isControl = false;
-    int ctrlId = 0;
-    CtlKind kind = CtlKind::LText;
-    DWORD style = 0;
-    QChar mnemonic;                 // upper-case, null if none
+    ControlData control;
 
     // dialog data
     std::vector<std::unique_ptr<CWnd>> controls;

@@ -148,11 +148,11 @@ BOOL CWnd::KillTimer(uintptr_t nIDEvent) {
 
 CWnd* CWnd::GetDlgItem(int nID) const {
     for (const auto& c : m_pImpl->controls)
-        if (c->Impl()->ctrlId == nID && nID != IDC_STATIC) return c.get();
+        if (c->Impl()->control.ctrlId == nID && nID != IDC_STATIC) return c.get();
     return nullptr;
 }
 
-int CWnd::GetDlgCtrlID() const { return m_pImpl->ctrlId; }
+int CWnd::GetDlgCtrlID() const { return m_pImpl->control.ctrlId; }
 
 CWnd* CWnd::SetFocus() {
     CWnd* previous = GetFocus();
@@ -173,7 +173,7 @@ CWnd* CWnd::GetParent() const { return m_pImpl->parent; }
 
 void CWnd::SetWindowText(const CString& text) {
     const QString t = ToQ(text);
-    if (!m_pImpl->isControl) {
+    if (!m_pImpl->control.isControl) {
         if (m_pImpl->frame) m_pImpl->frame->setWindowTitle(t);
         return;
     }
@@ -183,18 +183,18 @@ void CWnd::SetWindowText(const CString& text) {
     } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
         b->setText(t);
         b->setShortcut(QKeySequence());  // mnemonics are the dialog manager's
-        m_pImpl->mnemonic = MnemonicOf(t);
+        m_pImpl->control.mnemonic = MnemonicOf(t);
     } else if (auto* l = qobject_cast<QLabel*>(w)) {
-        const bool prefix = !(m_pImpl->style & SS_NOPREFIX);
+        const bool prefix = !(m_pImpl->control.style & SS_NOPREFIX);
         l->setText(prefix ? StripMnemonics(t) : t);
-        m_pImpl->mnemonic = prefix ? MnemonicOf(t) : QChar();
+        m_pImpl->control.mnemonic = prefix ? MnemonicOf(t) : QChar();
     } else if (w) {
         w->setWindowTitle(t);
     }
 }
 
 CString CWnd::GetWindowText() const {
-    if (!m_pImpl->isControl) return m_pImpl->frame ? FromQ(m_pImpl->frame->windowTitle()) : CString();
+    if (!m_pImpl->control.isControl) return m_pImpl->frame ? FromQ(m_pImpl->frame->windowTitle()) : CString();
     QWidget* w = m_pImpl->widget;
     if (auto* e = qobject_cast<QLineEdit*>(w)) return FromQ(e->text());
     if (auto* b = qobject_cast<QAbstractButton*>(w)) return FromQ(b->text());
@@ -214,7 +214,7 @@ CString CWnd::GetDlgItemText(int nID) const {
 BOOL CWnd::EnableWindow(BOOL bEnable) {
     const BOOL wasDisabled = !m_pImpl->enabled;
     m_pImpl->enabled = bEnable != FALSE;
-    if (m_pImpl->isControl && m_pImpl->widget) m_pImpl->widget->setEnabled(m_pImpl->enabled);
+    if (m_pImpl->control.isControl && m_pImpl->widget) m_pImpl->widget->setEnabled(m_pImpl->enabled);
     return wasDisabled;
 }
 
@@ -256,14 +256,14 @@ UINT CWnd::IsDlgButtonChecked(int nID) const {
 
 void CWnd::CheckRadioButton(int nIDFirst, int nIDLast, int nIDCheck) {
     for (const auto& c : m_pImpl->controls) {
-        const int id = c->Impl()->ctrlId;
+        const int id = c->Impl()->control.ctrlId;
         if (id >= nIDFirst && id <= nIDLast) static_cast<CButton*>(c.get())->SetCheck(id == nIDCheck);
     }
 }
 
 int CWnd::GetCheckedRadioButton(int nIDFirst, int nIDLast) const {
     for (const auto& c : m_pImpl->controls) {
-        const int id = c->Impl()->ctrlId;
+        const int id = c->Impl()->control.ctrlId;
         if (id >= nIDFirst && id <= nIDLast && static_cast<CButton*>(c.get())->GetCheck()) return id;
     }
     return 0;
