@@ -79,7 +79,7 @@ void CreateControls(CDialog* dlg, const CDialogTemplate& tmpl, QObject* filter) 
             auto* b = new QPushButton(client);
             b->setAutoDefault(false);
             b->setDefault(t.kind == CtlKind::DefPushButton);
-            if (t.kind == CtlKind::DefPushButton && impl->defId == 0) impl->defId = t.id;
+            if (t.kind == CtlKind::DefPushButton && impl->dialog.defId == 0) impl->dialog.defId = t.id;
             QObject::connect(b, &QPushButton::clicked, b, [dlg, id = t.id] { SendClick(dlg, id); });
             w = b;
             break;
@@ -162,7 +162,7 @@ void CreateControls(CDialog* dlg, const CDialogTemplate& tmpl, QObject* filter) 
             ctl->SetWindowText(FromQ(text));
         }
         if (t.style & WS_DISABLED) ctl->EnableWindow(FALSE);
-        impl->controls.push_back(std::move(ctl));
+        impl->dialog.controls.push_back(std::move(ctl));
     }
 }
 

@@ -45,22 +45,22 @@ void DestroyFrame(CDialog* dlg, bool notify) {
         timer.release()->deleteLater();
     }
     impl->timers.clear();
-    impl->controls.clear();
+    impl->dialog.controls.clear();
     QWidget* frame = impl->frame;
     UnregisterHandle(frame);
     if (impl->widget) UnregisterHandle(impl->widget);
-    if (impl->client) impl->client->wnd = nullptr;
+    if (impl->dialog.client) impl->dialog.client->wnd = nullptr;
     static_cast<FrameWidget*>(frame)->wnd = nullptr;
     impl->widget = nullptr;
-    impl->client = nullptr;
+    impl->dialog.client = nullptr;
     impl->frame = nullptr;
-    impl->menuBar = nullptr;
-    impl->sysButton = nullptr;
-    impl->menu.reset();
-    impl->sysMenu.reset();
+    impl->dialog.menuBar = nullptr;
+    impl->dialog.sysButton = nullptr;
+    impl->dialog.menu.reset();
+    impl->dialog.sysMenu.reset();
     impl->pending = QRegion();
     impl->pendingErase = false;
-    impl->defId = 0;
+    impl->dialog.defId = 0;
     if (impl->messages.empty()) {
         delete frame;
     } else {
@@ -104,7 +104,7 @@ CWnd* CDialog::GetOwnerForModal() const {
     return nullptr;
 }
 
-bool CDialog::IsModalRunning() const { return m_pImpl->loop != nullptr && !m_pImpl->ended; }
+bool CDialog::IsModalRunning() const { return m_pImpl->dialog.loop != nullptr && !m_pImpl->dialog.ended; }
 
 // Builds the window from the template and runs OnInitDialog; false if it ended meanwhile.
 static bool CreateDialogWindow(CDialog* dlg, bool modal) {
@@ -128,29 +128,29 @@ static bool CreateDialogWindow(CDialog* dlg, bool modal) {
     frame->setFont(ControlFont());
     impl->frame = frame;
     impl->parent = owner;
-    impl->hasSysMenu = (tmpl->style & WS_SYSMENU) != 0;
-    impl->ended = false;
-    impl->modeless = !modal;
+    impl->dialog.hasSysMenu = (tmpl->style & WS_SYSMENU) != 0;
+    impl->dialog.ended = false;
+    impl->dialog.modeless = !modal;
     auto* filter = NewDialogKeyFilter(dlg, frame);
     frame->installEventFilter(filter);
 
     const int cx = DluToPixelsX(tmpl->cx), cy = DluToPixelsY(tmpl->cy);
     int menuHeight = 0;
     if (tmpl->menu) {
-        InstallMenuBar(dlg, *tmpl->menu, impl->hasSysMenu);
-        menuHeight = impl->menuBar->sizeHint().height();
-        impl->menuBar->setGeometry(0, 0, cx, menuHeight);
+        InstallMenuBar(dlg, *tmpl->menu, impl->dialog.hasSysMenu);
+        menuHeight = impl->dialog.menuBar->sizeHint().height();
+        impl->dialog.menuBar->setGeometry(0, 0, cx, menuHeight);
     }
     auto* client = new ClientWidget(dlg, frame);
     client->setGeometry(0, menuHeight, cx, cy);
     client->installEventFilter(filter);
-    impl->client = client;
+    impl->dialog.client = client;
     impl->widget = client;
     frame->setFixedSize(cx, cy + menuHeight);
     RegisterHandle(frame, dlg);
     RegisterHandle(client, dlg);
     CreateControls(dlg, *tmpl, filter);
-    if (impl->bigIcon || impl->smallIcon) dlg->SetIcon(impl->bigIcon, TRUE);
+    if (impl->dialog.bigIcon || impl->dialog.smallIcon) dlg->SetIcon(impl->dialog.bigIcon, TRUE);
     if (modal && ownerFrame) frame->setWindowModality(Qt::ApplicationModal);
 
     // Centred over the owner, or on the screen.
@@ -162,7 +162,7 @@ static bool CreateDialogWindow(CDialog* dlg, bool modal) {
     if (!impl->frame) return false;  // destroyed during initialisation
     if (focusDefault) {
         CWnd* first = nullptr;
-        for (const auto& c : impl->controls) {
+        for (const auto& c : impl->dialog.controls) {
             if ((c->Impl()->control.style & WS_TABSTOP) && CanTakeFocus(c->Impl())) {
                 first = c.get();
                 break;
@@ -171,14 +171,14 @@ static bool CreateDialogWindow(CDialog* dlg, bool modal) {
         if (first) dlg->GotoDlgCtrl(first);
     }
     if (!frame->focusWidget()) client->setFocus(Qt::OtherFocusReason);
-    return !impl->ended;
+    return !impl->dialog.ended;
 }
 
 int CDialog::DoModal() {
     m_nModalResult = -1;
     if (!GetTemplate()) throw CException("Dialog template " + std::to_string(m_nIDTemplate) + " is missing.");
     if (!CreateDialogWindow(this, true)) {
-        const int result = m_pImpl->ended ? m_nModalResult : -1;
+        const int result = m_pImpl->dialog.ended ? m_nModalResult : -1;
         DestroyFrame(this, true);
         return result;
     }
@@ -191,11 +191,11 @@ int CDialog::DoModal() {
     frame->raise();
     frame->activateWindow();
     if (g_kitHooks) g_kitHooks->ModalShown(this);
-    if (!m_pImpl->ended) {
+    if (!m_pImpl->dialog.ended) {
         QEventLoop loop;
-        m_pImpl->loop = &loop;
+        m_pImpl->dialog.loop = &loop;
         loop.exec(QEventLoop::DialogExec);
-        m_pImpl->loop = nullptr;
+        m_pImpl->dialog.loop = nullptr;
     }
     ModalStack().erase(std::remove(ModalStack().begin(), ModalStack().end(), this), ModalStack().end());
     if (owner) --owner->Impl()->modalOwnedCount;
@@ -206,9 +206,9 @@ int CDialog::DoModal() {
 
 void CDialog::EndDialog(int nResult) {
     m_nModalResult = nResult;
-    m_pImpl->ended = true;
-    if (m_pImpl->loop) m_pImpl->loop->exit(nResult);
-    else if (m_pImpl->modeless && m_pImpl->frame) m_pImpl->frame->hide();
+    m_pImpl->dialog.ended = true;
+    if (m_pImpl->dialog.loop) m_pImpl->dialog.loop->exit(nResult);
+    else if (m_pImpl->dialog.modeless && m_pImpl->frame) m_pImpl->frame->hide();
 }
 
 BOOL CDialog::Create(CWnd* pParentWnd) {
@@ -278,6 +278,6 @@ void CDialog::PrevDlgCtrl() {
     }
 }
 
-void CDialog::SetDefID(UINT nID) { m_pImpl->defId = int(nID); }
+void CDialog::SetDefID(UINT nID) { m_pImpl->dialog.defId = int(nID); }
 
-DWORD CDialog::GetDefID() const { return m_pImpl->defId ? (DWORD(0x534B) << 16) | DWORD(m_pImpl->defId) : 0; }
+DWORD CDialog::GetDefID() const { return m_pImpl->dialog.defId ? (DWORD(0x534B) << 16) | DWORD(m_pImpl->dialog.defId) : 0; }

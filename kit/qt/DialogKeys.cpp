@@ -14,7 +14,7 @@ bool IsPushButton(CtlKind k) {
 }
 
 // Controls of the dialog in template order.
-const std::vector<std::unique_ptr<CWnd>>& Controls(CDialog* dlg) { return dlg->Impl()->controls; }
+const std::vector<std::unique_ptr<CWnd>>& Controls(CDialog* dlg) { return dlg->Impl()->dialog.controls; }
 
 int IndexOf(CDialog* dlg, int id) {
     const auto& cs = Controls(dlg);
@@ -136,7 +136,7 @@ public:
             if (press) SendClick(dlg, IDCANCEL);
             return true;
         case Qt::Key_Space:
-            if (alt && dlg->Impl()->hasSysMenu) {
+            if (alt && dlg->Impl()->dialog.hasSysMenu) {
                 if (press) {
                     QWidget* client = dlg->GetSafeHwnd();
                     PopupSystemMenu(dlg, client->mapToGlobal(QPoint(0, 0)));

@@ -12,6 +12,7 @@
 #include "kit/qt/ControlData.h"
 #include "kit/qt/Convert.h"
 #include "kit/qt/DcData.h"
+#include "kit/qt/DialogData.h"
 #include "kit/qt/Dispatch.h"
 #include "kit/qt/Font.h"
 #include "kit/qt/Image.h"
@@ -40,24 +41,11 @@ struct CurrentMessage {
 struct WndImpl {
     QPointer<QWidget> widget;       // client widget, or the control's widget
     QPointer<QWidget> frame;        // top-level of a dialog; null for controls
-    ClientWidget* client = nullptr; // dialogs only
-    QMenuBar* menuBar = nullptr;
-    QToolButton* sysButton = nullptr;
     CWnd* parent = nullptr;         // dialog of a control; owner of a dialog
 
     ControlData control;
 
-    // dialog data
-    std::vector<std::unique_ptr<CWnd>> controls;
-    std::unique_ptr<CMenu> menu;
-    std::unique_ptr<CMenu> sysMenu;
-    HICON bigIcon = nullptr;
-    HICON smallIcon = nullptr;
-    int defId = 0;
-    bool hasSysMenu = false;
-    class QEventLoop* loop = nullptr;  // running DoModal
-    bool ended = false;                  // EndDialog was called
-    bool modeless = false;
+    DialogData dialog;
 
     // painting
     QRegion pending;

@@ -197,16 +197,16 @@ void PopupSystemMenu(CWnd* wnd, const QPoint& globalPos) {
 
 void InstallMenuBar(CWnd* wnd, const CMenuTemplate& tmpl, bool withSysMenu) {
     WndImpl* impl = wnd->Impl();
-    impl->menu = std::make_unique<CMenu>();
-    impl->menu->LoadFromTemplate(tmpl);
+    impl->dialog.menu = std::make_unique<CMenu>();
+    impl->dialog.menu->LoadFromTemplate(tmpl);
     auto* bar = new QMenuBar(impl->frame);
     bar->setNativeMenuBar(false);
     bar->setFont(ControlFont());
-    impl->menuBar = bar;
+    impl->dialog.menuBar = bar;
     auto choose = [wnd](UINT id) {
         QTimer::singleShot(0, wnd->GetSafeHwnd(), [wnd, id] { wnd->SendMessage(WM_COMMAND, id); });
     };
-    CMenu* menu = impl->menu.get();
+    CMenu* menu = impl->dialog.menu.get();
     for (int pos = 0; pos < int(menu->GetMenuItemCount()); ++pos) {
         CMenu* sub = menu->GetSubMenu(pos);
         if (!sub) continue;
@@ -225,27 +225,27 @@ void InstallMenuBar(CWnd* wnd, const CMenuTemplate& tmpl, bool withSysMenu) {
             PopupSystemMenu(wnd, button->mapToGlobal(QPoint(0, button->height())));
         });
         bar->setCornerWidget(button, Qt::TopLeftCorner);
-        impl->sysButton = button;
+        impl->dialog.sysButton = button;
         RefreshSysButtonIcon(wnd);
     }
 }
 
 void RefreshSysButtonIcon(CWnd* wnd) {
     WndImpl* impl = wnd->Impl();
-    if (!impl->sysButton) return;
-    HICON h = impl->smallIcon ? impl->smallIcon : impl->bigIcon;
-    if (h) impl->sysButton->setIcon(QIcon(QPixmap::fromImage(h->small)));
-    else impl->sysButton->setText(QStringLiteral("\u25a0"));
+    if (!impl->dialog.sysButton) return;
+    HICON h = impl->dialog.smallIcon ? impl->dialog.smallIcon : impl->dialog.bigIcon;
+    if (h) impl->dialog.sysButton->setIcon(QIcon(QPixmap::fromImage(h->small)));
+    else impl->dialog.sysButton->setText(QStringLiteral("\u25a0"));
 }
 
 }  // namespace kit_detail
 
 CMenu* CWnd::GetSystemMenu(BOOL bRevert) {
-    if (!m_pImpl->frame || !m_pImpl->hasSysMenu) return nullptr;
+    if (!m_pImpl->frame || !m_pImpl->dialog.hasSysMenu) return nullptr;
     if (bRevert) {
-        m_pImpl->sysMenu.reset(StandardSystemMenu());
+        m_pImpl->dialog.sysMenu.reset(StandardSystemMenu());
         return nullptr;
     }
-    if (!m_pImpl->sysMenu) m_pImpl->sysMenu.reset(StandardSystemMenu());
-    return m_pImpl->sysMenu.get();
+    if (!m_pImpl->dialog.sysMenu) m_pImpl->dialog.sysMenu.reset(StandardSystemMenu());
+    return m_pImpl->dialog.sysMenu.get();
 }

@@ -147,7 +147,7 @@ BOOL CWnd::KillTimer(uintptr_t nIDEvent) {
 }
 
 CWnd* CWnd::GetDlgItem(int nID) const {
-    for (const auto& c : m_pImpl->controls)
+    for (const auto& c : m_pImpl->dialog.controls)
         if (c->Impl()->control.ctrlId == nID && nID != IDC_STATIC) return c.get();
     return nullptr;
 }
@@ -255,14 +255,14 @@ UINT CWnd::IsDlgButtonChecked(int nID) const {
 }
 
 void CWnd::CheckRadioButton(int nIDFirst, int nIDLast, int nIDCheck) {
-    for (const auto& c : m_pImpl->controls) {
+    for (const auto& c : m_pImpl->dialog.controls) {
         const int id = c->Impl()->control.ctrlId;
         if (id >= nIDFirst && id <= nIDLast) static_cast<CButton*>(c.get())->SetCheck(id == nIDCheck);
     }
 }
 
 int CWnd::GetCheckedRadioButton(int nIDFirst, int nIDLast) const {
-    for (const auto& c : m_pImpl->controls) {
+    for (const auto& c : m_pImpl->dialog.controls) {
         const int id = c->Impl()->control.ctrlId;
         if (id >= nIDFirst && id <= nIDLast && static_cast<CButton*>(c.get())->GetCheck()) return id;
     }
@@ -273,17 +273,17 @@ int CWnd::MessageBox(const CString& text, const CString& caption, UINT nType) {
     return KitMessageBox(this, text, caption, nType);
 }
 
-CMenu* CWnd::GetMenu() const { return m_pImpl->menu.get(); }
+CMenu* CWnd::GetMenu() const { return m_pImpl->dialog.menu.get(); }
 
 HICON CWnd::SetIcon(HICON hIcon, BOOL bBigIcon) {
-    HICON& slot = bBigIcon ? m_pImpl->bigIcon : m_pImpl->smallIcon;
+    HICON& slot = bBigIcon ? m_pImpl->dialog.bigIcon : m_pImpl->dialog.smallIcon;
     HICON old = slot;
     slot = hIcon;
     if (QWidget* f = m_pImpl->frame) {
         QIcon icon;
         // One icon is often set in both slots; its pictures go in once.
-        const HICON small = m_pImpl->smallIcon != m_pImpl->bigIcon ? m_pImpl->smallIcon : nullptr;
-        for (HICON h : {m_pImpl->bigIcon, small}) {
+        const HICON small = m_pImpl->dialog.smallIcon != m_pImpl->dialog.bigIcon ? m_pImpl->dialog.smallIcon : nullptr;
+        for (HICON h : {m_pImpl->dialog.bigIcon, small}) {
             if (!h) continue;
             for (const QSize& s : h->icon.availableSizes()) icon.addPixmap(h->icon.pixmap(s));
         }
@@ -293,7 +293,7 @@ HICON CWnd::SetIcon(HICON hIcon, BOOL bBigIcon) {
     return old;
 }
 
-HICON CWnd::GetIcon(BOOL bBigIcon) const { return bBigIcon ? m_pImpl->bigIcon : m_pImpl->smallIcon; }
+HICON CWnd::GetIcon(BOOL bBigIcon) const { return bBigIcon ? m_pImpl->dialog.bigIcon : m_pImpl->dialog.smallIcon; }
 
 QWidget* CWnd::GetSafeHwnd() const { return m_pImpl->widget; }
 

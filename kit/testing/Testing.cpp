@@ -298,7 +298,7 @@ bool ChooseInPopup(QMenu* menu, UINT id) {
 }  // namespace
 
 bool TriggerMenuItem(CWnd& wnd, UINT id) {
-    QMenuBar* bar = wnd.Impl()->menuBar;
+    QMenuBar* bar = wnd.Impl()->dialog.menuBar;
     if (!bar || wnd.Impl()->InputBlocked()) return false;
     for (QAction* top : bar->actions()) {
         QMenu* menu = top->menu();
@@ -319,7 +319,7 @@ bool TriggerMenuItem(CWnd& wnd, UINT id) {
 
 bool TriggerSystemMenuItem(CWnd& wnd, UINT id) {
     WndImpl* impl = wnd.Impl();
-    if (!impl->hasSysMenu || impl->InputBlocked() || !impl->frame) return false;
+    if (!impl->dialog.hasSysMenu || impl->InputBlocked() || !impl->frame) return false;
     struct Outcome {
         bool opened = false, chosen = false;
     };
@@ -331,7 +331,7 @@ bool TriggerSystemMenuItem(CWnd& wnd, UINT id) {
             outcome->chosen = ChooseInPopup(menu, id);
         }
     });
-    if (QToolButton* button = impl->sysButton) {
+    if (QToolButton* button = impl->dialog.sysButton) {
         QTest::mouseClick(button->window()->windowHandle(), Qt::LeftButton, {},
                           button->mapTo(button->window(), button->rect().center()));
     } else {
