@@ -409,9 +409,9 @@ BOOL CDC::LineTo(int x, int y) {
 
 CPaintDC::CPaintDC(CWnd* pWnd) : m_pWnd(pWnd) {
     if (pWnd) {
-        m_pData->painter = pWnd->Impl()->activePainter;
+        m_pData->painter = pWnd->Impl()->paint.activePainter;
         m_pData->valid = m_pData->painter != nullptr;
-        const QRegion& update = pWnd->Impl()->activeRegion;
+        const QRegion& update = pWnd->Impl()->paint.activeRegion;
         m_pData->update = update;
         QWidget* w = pWnd->GetSafeHwnd();
         const bool whole = w && update.rectCount() == 1 && update.boundingRect().contains(w->rect());

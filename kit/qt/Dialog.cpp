@@ -58,8 +58,8 @@ void DestroyFrame(CDialog* dlg, bool notify) {
     impl->dialog.sysButton = nullptr;
     impl->dialog.menu.reset();
     impl->dialog.sysMenu.reset();
-    impl->pending = QRegion();
-    impl->pendingErase = false;
+    impl->paint.pending = QRegion();
+    impl->paint.pendingErase = false;
     impl->dialog.defId = 0;
     if (impl->messages.empty()) {
         delete frame;

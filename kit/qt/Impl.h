@@ -19,6 +19,7 @@
 #include "kit/qt/Init.h"
 #include "kit/qt/MenuData.h"
 #include "kit/qt/Modal.h"
+#include "kit/qt/PaintState.h"
 #include "kit/qt/Widgets.h"
 #include "kit/Dialog.h"
 #include "kit/Menu.h"
@@ -47,11 +48,7 @@ struct WndImpl {
 
     DialogData dialog;
 
-    // painting
-    QRegion pending;
-    bool pendingErase = false;
-    QPainter* activePainter = nullptr;
-    QRegion activeRegion;           // what the running paint covers
+    PaintState paint;
 
     // timers
     std::map<uintptr_t, std::unique_ptr<QTimer>> timers;

@@ -99,21 +99,21 @@ void ClientWidget::paintEvent(QPaintEvent* e) {
     bool erase;
     if (!(g_kitHooks && g_kitHooks->PaintErase(wnd, erase))) {
         // Nothing pending means the window system exposed it: always erased.
-        erase = impl->pending.isEmpty() || impl->pendingErase;
-        impl->pending -= e->region();
-        if (impl->pending.isEmpty()) impl->pendingErase = false;
+        erase = impl->paint.pending.isEmpty() || impl->paint.pendingErase;
+        impl->paint.pending -= e->region();
+        if (impl->paint.pending.isEmpty()) impl->paint.pendingErase = false;
     }
     if (erase) {
         const QColor face = ToColor(GetSysColor(COLOR_BTNFACE));
         for (const QRect& r : e->region()) painter.fillRect(r, face);
     }
-    impl->activePainter = &painter;
-    impl->activeRegion = e->region();
+    impl->paint.activePainter = &painter;
+    impl->paint.activeRegion = e->region();
     struct Reset {
         WndImpl* impl;
         ~Reset() {
-            impl->activePainter = nullptr;
-            impl->activeRegion = QRegion();
+            impl->paint.activePainter = nullptr;
+            impl->paint.activeRegion = QRegion();
         }
     } reset{impl};
     wnd->SendMessage(WM_PAINT);

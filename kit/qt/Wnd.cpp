@@ -98,15 +98,15 @@ void CWnd::InvalidateRect(const CRect* lpRect, BOOL bErase) {
     // outside; the paint redraws everything it covers, so one pixel more is safe.
     const qreal ratio = w->devicePixelRatioF();
     if (ratio != std::floor(ratio)) r = r.adjusted(-1, -1, 1, 1).intersected(w->rect());
-    m_pImpl->pending += r;
-    if (bErase) m_pImpl->pendingErase = true;
+    m_pImpl->paint.pending += r;
+    if (bErase) m_pImpl->paint.pendingErase = true;
     w->update(r);
 }
 
 void CWnd::UpdateWindow() {
     QWidget* w = m_pImpl->widget;
-    if (!w || m_pImpl->pending.isEmpty() || !w->isVisible()) return;
-    w->repaint(m_pImpl->pending);
+    if (!w || m_pImpl->paint.pending.isEmpty() || !w->isVisible()) return;
+    w->repaint(m_pImpl->paint.pending);
 }
 
 void CWnd::GetClientRect(CRect* lpRect) const {

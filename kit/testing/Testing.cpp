@@ -172,15 +172,15 @@ void RenderRegion(CWnd& wnd, QImage& image, const QRegion& update, bool erase) {
     Render(wnd, image, update, erase, true);
 }
 
-QRegion PendingUpdate(CWnd& wnd) { return wnd.Impl()->pending; }
-bool PendingErase(CWnd& wnd) { return wnd.Impl()->pendingErase; }
+QRegion PendingUpdate(CWnd& wnd) { return wnd.Impl()->paint.pending; }
+bool PendingErase(CWnd& wnd) { return wnd.Impl()->paint.pendingErase; }
 
 QRegion RenderUpdate(CWnd& wnd, QImage& image) {
     WndImpl* impl = wnd.Impl();
-    const QRegion region = impl->pending;
-    const bool erase = impl->pendingErase;
-    impl->pending = QRegion();
-    impl->pendingErase = false;
+    const QRegion region = impl->paint.pending;
+    const bool erase = impl->paint.pendingErase;
+    impl->paint.pending = QRegion();
+    impl->paint.pendingErase = false;
     RenderRegion(wnd, image, region, erase);
     return region;
 }
