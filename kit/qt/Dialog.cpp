@@ -40,11 +40,7 @@ void DestroyFrame(CDialog* dlg, bool notify) {
     WndImpl* impl = dlg->Impl();
     if (!impl->frame) return;
     if (notify) dlg->SendMessage(WM_DESTROY);
-    for (auto& [id, timer] : impl->timers) {
-        timer->stop();
-        timer.release()->deleteLater();
-    }
-    impl->timers.clear();
+    impl->timers.KillAll();
     impl->dialog.controls.clear();
     QWidget* frame = impl->frame;
     UnregisterHandle(frame);

@@ -20,6 +20,7 @@
 #include "kit/qt/MenuData.h"
 #include "kit/qt/Modal.h"
 #include "kit/qt/PaintState.h"
+#include "kit/qt/Timers.h"
 #include "kit/qt/Widgets.h"
 #include "kit/Dialog.h"
 #include "kit/Menu.h"
@@ -50,8 +51,7 @@ struct WndImpl {
 
     PaintState paint;
 
-    // timers
-    std::map<uintptr_t, std::unique_ptr<QTimer>> timers;
+    TimerSet timers;
 
     // message being handled (for Default)
     std::vector<CurrentMessage> messages;

@@ -18,7 +18,7 @@ using namespace kit_detail;
 CWnd::CWnd() : m_pImpl(std::make_unique<WndImpl>()) {}
 
 CWnd::~CWnd() {
-    m_pImpl->timers.clear();
+    m_pImpl->timers.byId.clear();
     if (m_pImpl->widget) UnregisterHandle(m_pImpl->widget);
 }
 
@@ -127,7 +127,7 @@ void CWnd::GetWindowRect(CRect* lpRect) const {
 uintptr_t CWnd::SetTimer(uintptr_t nIDEvent, UINT nElapse) {
     QWidget* w = m_pImpl->widget;
     if (!w) return 0;
-    auto& slot = m_pImpl->timers[nIDEvent];
+    auto& slot = m_pImpl->timers.byId[nIDEvent];
     if (!slot) {
         slot = std::make_unique<QTimer>();
         QObject::connect(slot.get(), &QTimer::timeout, w, [this, nIDEvent] { SendMessage(WM_TIMER, nIDEvent); });
@@ -137,13 +137,7 @@ uintptr_t CWnd::SetTimer(uintptr_t nIDEvent, UINT nElapse) {
 }
 
 BOOL CWnd::KillTimer(uintptr_t nIDEvent) {
-    auto it = m_pImpl->timers.find(nIDEvent);
-    if (it == m_pImpl->timers.end()) return FALSE;
-    // A handler may kill the timer that is being delivered: let Qt finish with it.
-    it->second->stop();
-    it->second.release()->deleteLater();
-    m_pImpl->timers.erase(it);
-    return TRUE;
+    return m_pImpl->timers.Kill(nIDEvent) ? TRUE : FALSE;
 }
 
 CWnd* CWnd::GetDlgItem(int nID) const {

@@ -248,15 +248,13 @@ UINT VirtualKeyFor(int qtKey, quint32 nativeScanCode, const QString& text) {
 void SpyAccessEvents(std::function<void(QAccessibleEvent*)> spy) { Installed().accessSpy = std::move(spy); }
 
 bool IsTimerSet(CWnd& wnd, uintptr_t id) {
-    auto& timers = wnd.Impl()->timers;
-    auto it = timers.find(id);
-    return it != timers.end() && it->second->isActive();
+    const QTimer* timer = wnd.Impl()->timers.Find(id);
+    return timer && timer->isActive();
 }
 
 UINT TimerPeriod(CWnd& wnd, uintptr_t id) {
-    auto& timers = wnd.Impl()->timers;
-    auto it = timers.find(id);
-    return it == timers.end() ? 0 : UINT(it->second->interval());
+    const QTimer* timer = wnd.Impl()->timers.Find(id);
+    return timer ? UINT(timer->interval()) : 0;
 }
 
 bool FireTimer(CWnd& wnd, uintptr_t id) {
