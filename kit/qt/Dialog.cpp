@@ -57,7 +57,7 @@ void DestroyFrame(CDialog* dlg, bool notify) {
     impl->paint.pending = QRegion();
     impl->paint.pendingErase = false;
     impl->dialog.defId = 0;
-    if (impl->messages.empty()) {
+    if (impl->messages.Empty()) {
         delete frame;
     } else {
         // Still inside one of its own handlers: let the event loop finish with it.

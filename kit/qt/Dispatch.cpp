@@ -65,11 +65,7 @@ LRESULT IconToResult(HICON icon) { return reinterpret_cast<LRESULT>(icon); }
 
 LRESULT Dispatch(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam) {
     WndImpl* impl = wnd->Impl();
-    impl->messages.push_back({message, wParam, lParam});
-    struct Pop {
-        WndImpl* impl;
-        ~Pop() { impl->messages.pop_back(); }
-    } pop{impl};
+    const MessageStack::Handling handling(impl->messages, {message, wParam, lParam});
     LRESULT result = 0;
     if (wnd->DispatchToTable(message, wParam, lParam, result)) return result;
     if (message == WM_COMMAND) {

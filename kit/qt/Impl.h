@@ -18,6 +18,7 @@
 #include "kit/qt/Image.h"
 #include "kit/qt/Init.h"
 #include "kit/qt/MenuData.h"
+#include "kit/qt/MessageStack.h"
 #include "kit/qt/Modal.h"
 #include "kit/qt/PaintState.h"
 #include "kit/qt/Timers.h"
@@ -34,12 +35,6 @@ namespace kit_detail {
 class ClientWidget;
 class FrameWidget;
 
-struct CurrentMessage {
-    UINT message;
-    WPARAM wParam;
-    LPARAM lParam;
-};
-
 struct WndImpl {
     QPointer<QWidget> widget;       // client widget, or the control's widget
     QPointer<QWidget> frame;        // top-level of a dialog; null for controls
@@ -53,8 +48,7 @@ struct WndImpl {
 
     TimerSet timers;
 
-    // message being handled (for Default)
-    std::vector<CurrentMessage> messages;
+    MessageStack messages;
 
     // input is dropped while disabled or while a modal window it owns runs
     int modalOwnedCount = 0;

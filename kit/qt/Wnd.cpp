@@ -42,8 +42,8 @@ BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CWnd::Default() {
-    if (m_pImpl->messages.empty()) return 0;
-    const CurrentMessage m = m_pImpl->messages.back();
+    if (m_pImpl->messages.Empty()) return 0;
+    const CurrentMessage m = m_pImpl->messages.Innermost();
     return DefWindowProc(m.message, m.wParam, m.lParam);
 }
 
