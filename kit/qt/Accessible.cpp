@@ -12,8 +12,10 @@
 #include <map>
 #include <optional>
 
+#include "kit/qt/Convert.h"
 #include "kit/qt/Hooks.h"
-#include "kit/qt/Impl.h"
+#include "kit/qt/Widgets.h"
+#include "kit/qt/WndImpl.h"
 #include "kit/Wnd.h"
 
 namespace kit_detail {

@@ -9,7 +9,10 @@
 #include <QStyleFactory>
 #include <cstdlib>
 
-#include "kit/qt/Impl.h"
+#include "kit/qt/Convert.h"
+#include "kit/qt/Dispatch.h"
+#include "kit/qt/Font.h"
+#include "kit/qt/Init.h"
 #include "kit/Startup.h"
 
 using namespace kit_detail;

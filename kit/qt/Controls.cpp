@@ -8,9 +8,13 @@
 #include <QRadioButton>
 #include <QValidator>
 
+#include "kit/Dc.h"
 #include "kit/Dialog.h"
+#include "kit/qt/Convert.h"
 #include "kit/qt/DialogManager.h"
-#include "kit/qt/Impl.h"
+#include "kit/qt/Dispatch.h"
+#include "kit/qt/Image.h"
+#include "kit/qt/WndImpl.h"
 
 namespace kit_detail {
 

@@ -8,7 +8,6 @@
 
 #include "kit/Dialog.h"
 #include "kit/qt/DialogManager.h"
-#include "kit/qt/Impl.h"
 #include "kit/MsgBox.h"
 #include "base/Exceptions.h"
 

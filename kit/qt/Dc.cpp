@@ -5,11 +5,17 @@
 #include <QGlyphRun>
 #include <QHash>
 #include <QTextLayout>
+#include <QWidget>
 #include <algorithm>
 #include <utility>
 #include <vector>
 
-#include "kit/qt/Impl.h"
+#include "kit/qt/Convert.h"
+#include "kit/qt/DcData.h"
+#include "kit/qt/Font.h"
+#include "kit/qt/Image.h"
+#include "kit/qt/PaintState.h"
+#include "kit/Wnd.h"
 
 using namespace kit_detail;
 
@@ -409,9 +415,10 @@ BOOL CDC::LineTo(int x, int y) {
 
 CPaintDC::CPaintDC(CWnd* pWnd) : m_pWnd(pWnd) {
     if (pWnd) {
-        m_pData->painter = pWnd->Impl()->paint.activePainter;
+        const PaintState& paint = PaintOf(*pWnd);
+        m_pData->painter = paint.activePainter;
         m_pData->valid = m_pData->painter != nullptr;
-        const QRegion& update = pWnd->Impl()->paint.activeRegion;
+        const QRegion& update = paint.activeRegion;
         m_pData->update = update;
         QWidget* w = pWnd->GetSafeHwnd();
         const bool whole = w && update.rectCount() == 1 && update.boundingRect().contains(w->rect());

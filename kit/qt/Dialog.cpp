@@ -8,9 +8,16 @@
 #include <algorithm>
 
 #include "kit/App.h"
+#include "kit/qt/Convert.h"
 #include "kit/qt/DialogManager.h"
+#include "kit/qt/Dispatch.h"
+#include "kit/qt/Font.h"
 #include "kit/qt/Hooks.h"
-#include "kit/qt/Impl.h"
+#include "kit/qt/Init.h"
+#include "kit/qt/MenuData.h"
+#include "kit/qt/Modal.h"
+#include "kit/qt/Widgets.h"
+#include "kit/qt/WndImpl.h"
 #include "base/Exceptions.h"
 
 using namespace kit_detail;

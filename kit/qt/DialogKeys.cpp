@@ -5,7 +5,9 @@
 #include <QLineEdit>
 
 #include "kit/qt/DialogManager.h"
-#include "kit/qt/Impl.h"
+#include "kit/qt/Dispatch.h"
+#include "kit/qt/MenuData.h"
+#include "kit/qt/WndImpl.h"
 
 namespace kit_detail {
 

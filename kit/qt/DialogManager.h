@@ -29,6 +29,8 @@ bool RunMnemonic(CDialog* dlg, QChar c);
 void RunEnter(CDialog* dlg);
 QChar KeyChar(QKeyEvent* k);
 
+// The template's controls on the client, each behind the dialog's key filter.
+void CreateControls(CDialog* dlg, const CDialogTemplate& tmpl, QObject* keyFilter);
 // The key filter of a dialog's frame and controls.
 QObject* NewDialogKeyFilter(CDialog* dlg, QObject* parent);
 

@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: MIT
 // Messages to handlers: the message tables, the guard that reports exceptions,
 // and the registry from widgets to kit windows.
+#include <QWidget>
 #include <new>
 #include <unordered_map>
 
 #include "kit/App.h"
-#include "kit/qt/Impl.h"
+#include "kit/Dialog.h"
+#include "kit/qt/Convert.h"
+#include "kit/qt/Dispatch.h"
+#include "kit/qt/MessageStack.h"
 #include "kit/MsgBox.h"
 #include "base/Exceptions.h"
 
@@ -64,8 +68,7 @@ CDC* DcFromWParam(WPARAM wp) { return CDC::FromHandle(wp); }
 LRESULT IconToResult(HICON icon) { return reinterpret_cast<LRESULT>(icon); }
 
 LRESULT Dispatch(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    WndImpl* impl = wnd->Impl();
-    const MessageStack::Handling handling(impl->messages, {message, wParam, lParam});
+    const MessageStack::Handling handling(MessagesOf(*wnd), {message, wParam, lParam});
     LRESULT result = 0;
     if (wnd->DispatchToTable(message, wParam, lParam, result)) return result;
     if (message == WM_COMMAND) {

@@ -9,7 +9,7 @@
 #include <tuple>
 #include <utility>
 
-#include "kit/qt/Impl.h"
+#include "kit/qt/Font.h"
 #include "kit/qt/NearestFit.h"
 
 using namespace kit_detail;

@@ -8,7 +8,7 @@
 #include <map>
 #include <vector>
 
-#include "kit/qt/Impl.h"
+#include "kit/qt/Image.h"
 
 using namespace kit_detail;
 

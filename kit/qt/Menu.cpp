@@ -6,7 +6,11 @@
 #include <QMenuBar>
 #include <QToolButton>
 
-#include "kit/qt/Impl.h"
+#include "kit/qt/Convert.h"
+#include "kit/qt/Font.h"
+#include "kit/qt/Image.h"
+#include "kit/qt/MenuData.h"
+#include "kit/qt/WndImpl.h"
 
 using namespace kit_detail;
 

@@ -5,6 +5,8 @@
 
 #include "kit/Types.h"
 
+class CWnd;
+
 namespace kit_detail {
 
 struct CurrentMessage {
@@ -26,5 +28,6 @@ struct MessageStack {
         MessageStack& stack;
     };
 };
+MessageStack& MessagesOf(CWnd& wnd);
 
 }  // namespace kit_detail

@@ -7,8 +7,11 @@
 #include <QPushButton>
 
 #include "kit/App.h"
+#include "kit/qt/Convert.h"
 #include "kit/qt/Hooks.h"
-#include "kit/qt/Impl.h"
+#include "kit/qt/Init.h"
+#include "kit/qt/Modal.h"
+#include "kit/qt/WndImpl.h"
 
 using namespace kit_detail;
 

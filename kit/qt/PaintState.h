@@ -14,5 +14,6 @@ struct PaintState {
     QPainter* activePainter = nullptr;
     QRegion activeRegion;           // what the running paint covers
 };
+PaintState& PaintOf(CWnd& wnd);
 
 }  // namespace kit_detail

@@ -2,7 +2,7 @@
 // Text across the Qt boundary: Windows-1251 to Unicode and back, and mnemonics.
 #include <QString>
 
-#include "kit/qt/Impl.h"
+#include "kit/qt/Convert.h"
 
 namespace kit_detail {
 

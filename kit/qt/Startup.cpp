@@ -12,7 +12,8 @@
 #include <string>
 
 #include "kit/App.h"
-#include "kit/qt/Impl.h"
+#include "kit/qt/WndImpl.h"
+#include "kit/qt/Dispatch.h"
 
 namespace {
 

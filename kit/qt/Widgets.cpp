@@ -4,12 +4,15 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPaintEvent>
 #include <unordered_set>
 
+#include "kit/qt/Convert.h"
 #include "kit/qt/Hooks.h"
-#include "kit/qt/Impl.h"
 #include "kit/qt/KeyMap.h"
+#include "kit/qt/Widgets.h"
+#include "kit/qt/WndImpl.h"
 
 namespace kit_detail {
 

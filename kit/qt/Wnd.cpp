@@ -8,10 +8,21 @@
 #include <QWindow>
 #include <cmath>
 
-#include "kit/qt/Impl.h"
+#include "kit/qt/Convert.h"
+#include "kit/qt/Dispatch.h"
+#include "kit/qt/Image.h"
+#include "kit/qt/MenuData.h"
+#include "kit/qt/Modal.h"
+#include "kit/qt/WndImpl.h"
 #include "kit/MsgBox.h"
+#include "kit/Dc.h"
 
 using namespace kit_detail;
+
+namespace kit_detail {
+PaintState& PaintOf(CWnd& wnd) { return wnd.Impl()->paint; }
+MessageStack& MessagesOf(CWnd& wnd) { return wnd.Impl()->messages; }
+}  // namespace kit_detail
 
 // ---- CWnd --------------------------------------------------------------------------
 

@@ -6,7 +6,7 @@
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
 
-#include "kit/qt/Impl.h"
+#include "kit/qt/Init.h"
 
 // Last: the X11 headers define macros (None, KeyPress, Bool …) that Qt's headers use as names.
 #include <X11/XKBlib.h>

@@ -13,9 +13,14 @@
 #include <utility>
 #include <vector>
 
+#include "kit/qt/Dispatch.h"
+#include "kit/qt/Font.h"
 #include "kit/qt/Hooks.h"
-#include "kit/qt/Impl.h"
+#include "kit/qt/Init.h"
 #include "kit/qt/KeyMap.h"
+#include "kit/qt/Modal.h"
+#include "kit/qt/Widgets.h"
+#include "kit/qt/WndImpl.h"
 
 using namespace kit_detail;
 

@@ -1,11 +1,13 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # Compiles a one-line source including HEADER with the include folders a target's
-# own sources get, and checks that it builds (ok) or fails on that header (rejected).
-# Usage: include_test.sh COMPILER HEADER ok|rejected -I... -I...
+# own sources get, and checks that it builds (ok) or fails on that header (rejected),
+# which must exist in the source tree.
+# Usage: include_test.sh SOURCE_DIR COMPILER HEADER ok|rejected -I... -I...
 set -u
-compiler=$1 header=$2 expect=$3
-shift 3
+src=$1 compiler=$2 header=$3 expect=$4
+shift 4
+[ -f "$src/$header" ] || { echo "$header is not in $src"; exit 1; }
 out=$(printf '#include "%s"\n' "$header" | "$compiler" -std=c++20 -fsyntax-only -fPIC -x c++ "$@" - 2>&1)
 status=$?
 case $expect in
