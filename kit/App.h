@@ -21,7 +21,6 @@ public:
     virtual BOOL InitInstance();  // base: TRUE
     virtual int ExitInstance();   // base: 0; its result is RunApplication's
 
-    HICON LoadIcon(UINT nIDResource) const { return LoadAppIcon(nIDResource); }
     void OnHelp() {}  // no help file on this platform: the help command does nothing
 
     // The main window: owner of dialogs that are given no parent.

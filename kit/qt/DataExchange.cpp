@@ -121,13 +121,6 @@ void DDV_MinMaxUInt(CDataExchange* pDX, uint32_t value, uint32_t minVal, uint32_
     FailWith(pDX, msg);
 }
 
-void DDV_MinMaxInt(CDataExchange* pDX, int32_t value, int32_t minVal, int32_t maxVal) {
-    if (!pDX->m_bSaveAndValidate || (value >= minVal && value <= maxVal)) return;
-    CString msg;
-    msg.Format("Please enter an integer between %d and %d.", int(minVal), int(maxVal));
-    FailWith(pDX, msg);
-}
-
 void DDX_Radio(CDataExchange* pDX, int nIDC, int& index) {
     pDX->PrepareCtrl(nIDC);
     const int start = IndexOf(pDX->m_pDlgWnd, nIDC);
@@ -140,11 +133,4 @@ void DDX_Radio(CDataExchange* pDX, int nIDC, int& index) {
     } else {
         for (size_t i = 0; i < group.size(); ++i) group[i]->SetCheck(int(i) == index);
     }
-}
-
-void DDX_Check(CDataExchange* pDX, int nIDC, int& value) {
-    auto* b = static_cast<CButton*>(pDX->PrepareCtrl(nIDC));
-    if (!b) return;
-    if (pDX->m_bSaveAndValidate) value = b->GetCheck();
-    else b->SetCheck(value);
 }

@@ -387,29 +387,6 @@ BOOL CDC::DrawIcon(int x, int y, HICON hIcon) {
     return TRUE;
 }
 
-CPoint CDC::MoveTo(int x, int y) { return std::exchange(m_pData->pos, CPoint{x, y}); }
-
-BOOL CDC::LineTo(int x, int y) {
-    QPainter* p = m_pData->Painter();
-    const CPoint from = m_pData->pos;
-    m_pData->pos = CPoint{x, y};
-    if (!p) return FALSE;
-    if (!m_pData->Visible(QRect(QPoint(from.x, from.y), QPoint(x, y)))) return TRUE;
-    const COLORREF c = m_pData->textColor;
-    if (from.y == y) {
-        if (x > from.x) Fill(p, from.x, y, x - from.x, 1, c);
-        else if (x < from.x) Fill(p, x + 1, y, from.x - x, 1, c);
-    } else if (from.x == x) {
-        if (y > from.y) Fill(p, x, from.y, 1, y - from.y, c);
-        else Fill(p, x, y + 1, 1, from.y - y, c);
-    } else {
-        p->save();
-        p->setPen(ToColor(c));
-        p->drawLine(from.x, from.y, x, y);
-        p->restore();
-    }
-    return TRUE;
-}
 
 // ---- CPaintDC ------------------------------------------------------------------------
 

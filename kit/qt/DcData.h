@@ -21,7 +21,6 @@ struct DcData {
     COLORREF textColor = RGB(0, 0, 0);
     COLORREF bkColor = RGB(255, 255, 255);
     int bkMode = OPAQUE;
-    CPoint pos;
     // A window's paint: Qt clips it to the update region, so a call drawing wholly
     // outside it is skipped, as the old platform's clipping did cheaply.
     // A paint of the whole window checks nothing.

@@ -259,28 +259,5 @@ void CDialog::GotoDlgCtrl(CWnd* pWndCtrl) {
     if (pWndCtrl->Impl()->control.kind == CtlKind::Edit) static_cast<CEdit*>(pWndCtrl)->SetSel(0, -1);
 }
 
-void CDialog::NextDlgCtrl() {
-    if (m_pImpl->frame) {
-        if (QWidget* f = m_pImpl->frame->focusWidget()) {
-            QWidget* next = f->nextInFocusChain();
-            while (next && next != f && !(next->focusPolicy() & Qt::TabFocus && next->isEnabled() && next->isVisibleTo(m_pImpl->frame)))
-                next = next->nextInFocusChain();
-            if (next) next->setFocus(Qt::TabFocusReason);
-        }
-    }
-}
-
-void CDialog::PrevDlgCtrl() {
-    if (m_pImpl->frame) {
-        if (QWidget* f = m_pImpl->frame->focusWidget()) {
-            QWidget* prev = f->previousInFocusChain();
-            while (prev && prev != f && !(prev->focusPolicy() & Qt::TabFocus && prev->isEnabled() && prev->isVisibleTo(m_pImpl->frame)))
-                prev = prev->previousInFocusChain();
-            if (prev) prev->setFocus(Qt::BacktabFocusReason);
-        }
-    }
-}
-
-void CDialog::SetDefID(UINT nID) { m_pImpl->dialog.defId = int(nID); }
 
 DWORD CDialog::GetDefID() const { return m_pImpl->dialog.defId ? (DWORD(0x534B) << 16) | DWORD(m_pImpl->dialog.defId) : 0; }

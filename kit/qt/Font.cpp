@@ -150,12 +150,6 @@ BOOL CFont::CreateFont(int nHeight, int nWidth, int, int, int nWeight, BYTE bIta
     return TRUE;
 }
 
-BOOL CFont::CreatePointFont(int nPointSize, const char* lpszFaceName) {
-    // Tenths of a point at 96 dpi → em height in pixels.
-    const int em = std::max(1, (nPointSize * 96 + 360) / 720);
-    return CreateFont(-em, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, lpszFaceName);
-}
-
 BOOL CFont::DeleteObject() {
     const bool had = m_pData != nullptr;
     m_pData.reset();

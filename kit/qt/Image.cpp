@@ -94,15 +94,6 @@ BOOL CBitmap::DeleteObject() {
 
 const void* CBitmap::GetSafeHandle() const { return m_pData.get(); }
 
-int CBitmap::GetBitmap(BITMAP* pBitmap) const {
-    if (!m_pData || !pBitmap) return 0;
-    pBitmap->bmWidth = m_pData->image.width();
-    pBitmap->bmHeight = m_pData->image.height();
-    pBitmap->bmWidthBytes = int(m_pData->image.bytesPerLine());
-    pBitmap->bmBitsPixel = 32;
-    return int(sizeof(BITMAP));
-}
-
 CSize CBitmap::GetSize() const {
     if (!m_pData) return CSize{};
     return CSize{m_pData->image.width(), m_pData->image.height()};

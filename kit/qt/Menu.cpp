@@ -51,13 +51,6 @@ BOOL CMenu::LoadFromTemplate(const CMenuTemplate& tmpl) {
     return TRUE;
 }
 
-BOOL CMenu::DestroyMenu() {
-    const bool was = m_pData->created;
-    m_pData->items.clear();
-    m_pData->created = false;
-    return was;
-}
-
 UINT CMenu::GetMenuItemCount() const { return UINT(m_pData->items.size()); }
 
 UINT CMenu::GetMenuItemID(int nPos) const {
@@ -95,14 +88,6 @@ UINT CMenu::EnableMenuItem(UINT nIDItem, UINT nEnable) {
     return old;
 }
 
-UINT CMenu::CheckMenuItem(UINT nIDItem, UINT nCheck) {
-    MenuItem* it = FindItem(m_pData.get(), nIDItem, nCheck);
-    if (!it) return MENU_ITEM_NOT_FOUND;
-    const UINT old = it->flags & MF_CHECKED;
-    it->flags = (it->flags & ~MF_CHECKED) | (nCheck & MF_CHECKED);
-    return old;
-}
-
 UINT CMenu::GetMenuState(UINT nID, UINT nFlags) const {
     const MenuItem* it = FindItem(m_pData.get(), nID, nFlags);
     if (!it) return MENU_ITEM_NOT_FOUND;
@@ -121,19 +106,6 @@ BOOL CMenu::AppendMenu(UINT nFlags, UINT nIDNewItem, const CString& text) {
     m_pData->items.push_back(std::move(item));
     m_pData->created = true;
     return TRUE;
-}
-
-BOOL CMenu::DeleteMenu(UINT nPosition, UINT nFlags) {
-    auto& items = m_pData->items;
-    for (size_t i = 0; i < items.size(); ++i) {
-        const bool match = (nFlags & MF_BYPOSITION) ? i == nPosition
-                                                    : (!(items[i].flags & (MF_SEPARATOR | MF_POPUP)) && items[i].id == nPosition);
-        if (match) {
-            items.erase(items.begin() + std::ptrdiff_t(i));
-            return TRUE;
-        }
-    }
-    return FALSE;
 }
 
 CMenu* CMenu::GetSubMenu(int nPos) const {

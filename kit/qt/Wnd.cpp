@@ -42,16 +42,6 @@ LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     return Guarded([&] { return Dispatch(this, message, wParam, lParam); });
 }
 
-BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    QWidget* w = m_pImpl->widget;
-    if (!w) return FALSE;
-    QPointer<QWidget> guard(w);
-    QTimer::singleShot(0, w, [this, guard, message, wParam, lParam] {
-        if (guard) SendMessage(message, wParam, lParam);
-    });
-    return TRUE;
-}
-
 LRESULT CWnd::Default() {
     if (m_pImpl->messages.Empty()) return 0;
     const CurrentMessage m = m_pImpl->messages.Innermost();
@@ -114,25 +104,9 @@ void CWnd::InvalidateRect(const CRect* lpRect, BOOL bErase) {
     w->update(r);
 }
 
-void CWnd::UpdateWindow() {
-    QWidget* w = m_pImpl->widget;
-    if (!w || m_pImpl->paint.pending.isEmpty() || !w->isVisible()) return;
-    w->repaint(m_pImpl->paint.pending);
-}
-
 void CWnd::GetClientRect(CRect* lpRect) const {
     QWidget* w = m_pImpl->widget;
     *lpRect = w ? CRect(0, 0, w->width(), w->height()) : CRect();
-}
-
-void CWnd::GetWindowRect(CRect* lpRect) const {
-    QWidget* w = m_pImpl->frame ? m_pImpl->frame.data() : m_pImpl->widget.data();
-    if (!w) {
-        *lpRect = CRect();
-        return;
-    }
-    const QRect g = w->isWindow() ? w->frameGeometry() : QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
-    *lpRect = CRect(g.left(), g.top(), g.left() + g.width(), g.top() + g.height());
 }
 
 uintptr_t CWnd::SetTimer(uintptr_t nIDEvent, UINT nElapse) {
@@ -225,33 +199,9 @@ BOOL CWnd::EnableWindow(BOOL bEnable) {
 
 BOOL CWnd::IsWindowEnabled() const { return m_pImpl->enabled && !m_pImpl->InputBlocked(); }
 
-BOOL CWnd::ShowWindow(int nCmdShow) {
-    QWidget* w = m_pImpl->frame ? m_pImpl->frame.data() : m_pImpl->widget.data();
-    if (!w) return FALSE;
-    const BOOL wasVisible = w->isVisible();
-    switch (nCmdShow) {
-    case SW_HIDE: w->hide(); break;
-    case SW_SHOWMINIMIZED:
-    case SW_MINIMIZE: w->showMinimized(); break;
-    case SW_RESTORE:
-    case SW_SHOWNORMAL: w->showNormal(); break;
-    default: w->show(); break;
-    }
-    return wasVisible;
-}
-
-BOOL CWnd::IsWindowVisible() const {
-    QWidget* w = m_pImpl->frame ? m_pImpl->frame.data() : m_pImpl->widget.data();
-    return w && w->isVisible();
-}
-
 BOOL CWnd::IsIconic() const {
     QWidget* w = m_pImpl->frame ? m_pImpl->frame.data() : m_pImpl->widget.data();
     return w && w->isMinimized();
-}
-
-void CWnd::CheckDlgButton(int nID, UINT nCheck) {
-    if (auto* b = static_cast<CButton*>(GetDlgItem(nID))) b->SetCheck(int(nCheck));
 }
 
 UINT CWnd::IsDlgButtonChecked(int nID) const {
@@ -298,7 +248,6 @@ HICON CWnd::SetIcon(HICON hIcon, BOOL bBigIcon) {
     return old;
 }
 
-HICON CWnd::GetIcon(BOOL bBigIcon) const { return bBigIcon ? m_pImpl->dialog.bigIcon : m_pImpl->dialog.smallIcon; }
 
 QWidget* CWnd::GetSafeHwnd() const { return m_pImpl->widget; }
 
@@ -342,10 +291,6 @@ void CEdit::GetSel(int& nStart, int& nEnd) const {
     nEnd = e->selectionEnd();
 }
 
-void CEdit::ReplaceSel(const CString& text) {
-    if (auto* e = qobject_cast<QLineEdit*>(m_pImpl->widget)) e->insert(ToQ(text));
-}
-
 void CButton::SetCheck(int nCheck) {
     if (auto* b = qobject_cast<QAbstractButton*>(m_pImpl->widget)) b->setChecked(nCheck != 0);
 }
@@ -355,7 +300,7 @@ int CButton::GetCheck() const {
     return b && b->isChecked() ? 1 : 0;
 }
 
-// ---- system colours and metrics ------------------------------------------------------
+// ---- system colours ------------------------------------------------------------------
 
 COLORREF GetSysColor(int nIndex) {
     switch (nIndex) {
@@ -368,15 +313,5 @@ COLORREF GetSysColor(int nIndex) {
     case COLOR_BTNHIGHLIGHT: return RGB(255, 255, 255);
     case COLOR_3DDKSHADOW: return RGB(64, 64, 64);
     default: return RGB(212, 208, 200);
-    }
-}
-
-int GetSystemMetrics(int nIndex) {
-    switch (nIndex) {
-    case SM_CXICON:
-    case SM_CYICON: return 32;
-    case SM_CXSMICON:
-    case SM_CYSMICON: return 16;
-    default: return 0;
     }
 }

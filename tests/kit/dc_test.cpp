@@ -261,11 +261,6 @@ void DcTest::paintOfARegionChangesItAlone() {
         dc.SetBkColor(RGB(255, 255, 0));
         CRect lines(4, 56, 60, 90);
         dc.DrawText(CString("ab\ncd\nefgh"), &lines, DT_LEFT);
-        dc.SetTextColor(RGB(0, 0, 255));
-        dc.MoveTo(80, 60);
-        dc.LineTo(140, 60);
-        dc.LineTo(140, 90);
-        dc.LineTo(80, 70);
         CBitmap bmp;
         bmp.LoadBitmap(990);
         CDC mem;
