@@ -210,7 +210,6 @@ public:
     CWnd* GetParent() const;
     void SetWindowText(const CString& text);
     CString GetWindowText() const;
-    void GetWindowText(CString& text) const { text = GetWindowText(); }
     void SetDlgItemText(int nID, const CString& text);
     CString GetDlgItemText(int nID) const;
     BOOL EnableWindow(BOOL bEnable = TRUE);  // returns TRUE if it was disabled before
