@@ -156,8 +156,6 @@ public:
 // number are allowed, anything else shows "Please enter a positive integer."
 // and fails. A number too large for 32 bits reads as 4294967295.
 void DDX_Text(CDataExchange* pDX, int nIDC, uint32_t& value);
-// Signed decimal "%d"; otherwise "Please enter an integer."
-void DDX_Text(CDataExchange* pDX, int nIDC, int32_t& value);
 void DDX_Text(CDataExchange* pDX, int nIDC, CString& value);
 // Save: longer than nChars shows "Please enter no more than N characters." and
 // fails. Load: limits the edit box to nChars characters. Call right after the

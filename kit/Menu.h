@@ -51,9 +51,6 @@ public:
     // MENU_ITEM_NOT_FOUND.
     UINT GetMenuState(UINT nID, UINT nFlags) const;
     BOOL AppendMenu(UINT nFlags, UINT nIDNewItem = 0, const CString& text = CString());
-    BOOL AppendMenu(UINT nFlags, UINT nIDNewItem, const char* utf8Text) {
-        return AppendMenu(nFlags, nIDNewItem, CString::FromUtf8(utf8Text ? utf8Text : ""));
-    }
     CMenu* GetSubMenu(int nPos) const;
 
     kit_detail::MenuData* Data() const { return m_pData.get(); }

@@ -234,8 +234,6 @@ public:
     // window does not exist.
     QWidget* GetSafeHwnd() const;
     bool IsCreated() const { return GetSafeHwnd() != nullptr; }
-    // The kit window that owns the widget (client, frame or control), or null.
-    static CWnd* FromHandle(QWidget* widget);
 
     const CMessageMap* GetMessageMap() const override;
 

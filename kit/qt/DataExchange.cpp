@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Dialog data exchange: values to controls and back, with the old checks.
 #include <algorithm>
-#include <limits>
-#include <type_traits>
 #include <cstdint>
 #include <string>
 
@@ -45,54 +43,35 @@ static void FailWith(CDataExchange* pDX, const CString& message) {
 
 static bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-// The one reading of both integer forms: blanks, a sign where one is allowed,
-// digits, blanks. The magnitude saturates at `limit`; false if anything else is there.
-static bool ParseInteger(const std::string& text, bool signAllowed, uint64_t limit, bool& negative,
-                         uint64_t& magnitude) {
+// Blanks, digits, blanks; the value saturates at the largest 32-bit one. False if
+// anything else is there.
+static bool ParseUnsigned(const std::string& text, uint32_t& value) {
     size_t i = 0;
     while (i < text.size() && IsBlank(text[i])) ++i;
-    negative = false;
-    if (signAllowed && i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
     const size_t digits = i;
     uint64_t v = 0;
     while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-        v = std::min<uint64_t>(v * 10 + uint64_t(text[i] - '0'), limit);
+        v = std::min<uint64_t>(v * 10 + uint64_t(text[i] - '0'), 0xFFFFFFFFull);
         ++i;
     }
     const bool any = i > digits;
     while (i < text.size() && IsBlank(text[i])) ++i;
-    magnitude = v;
+    value = uint32_t(v);
     return any && i == text.size();
 }
 
-// Both integer forms: shown in printf's `form`, read back by the one parser; a value
-// out of the type's range is held at its end.
-template <class T>
-static void ExchangeInteger(CDataExchange* pDX, int nIDC, T& value, const char* form, const char* failText) {
+void DDX_Text(CDataExchange* pDX, int nIDC, uint32_t& value) {
     CWnd* c = pDX->PrepareEditCtrl(nIDC);
     if (!c) return;
     if (!pDX->m_bSaveAndValidate) {
         CString s;
-        s.Format(form, value);
+        s.Format("%u", value);
         c->SetWindowText(s);
         return;
     }
-    constexpr bool kSigned = std::is_signed_v<T>;
-    bool negative = false;
-    uint64_t magnitude = 0;
-    if (!ParseInteger(c->GetWindowText().Bytes(), kSigned, kSigned ? uint64_t(1) << 31 : 0xFFFFFFFFull, negative,
-                      magnitude))
-        FailWith(pDX, CString(failText));
-    const int64_t v = negative ? -int64_t(magnitude) : int64_t(magnitude);
-    value = T(std::clamp<int64_t>(v, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
-}
-
-void DDX_Text(CDataExchange* pDX, int nIDC, uint32_t& value) {
-    ExchangeInteger(pDX, nIDC, value, "%u", "Please enter a positive integer.");
-}
-
-void DDX_Text(CDataExchange* pDX, int nIDC, int32_t& value) {
-    ExchangeInteger(pDX, nIDC, value, "%d", "Please enter an integer.");
+    uint32_t read = 0;
+    if (!ParseUnsigned(c->GetWindowText().Bytes(), read)) FailWith(pDX, CString("Please enter a positive integer."));
+    value = read;
 }
 
 void DDX_Text(CDataExchange* pDX, int nIDC, CString& value) {

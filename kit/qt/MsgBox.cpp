@@ -79,7 +79,3 @@ int KitMessageBox(CWnd* pOwner, const CString& text, const CString& caption, UIN
 }
 
 int AfxMessageBox(const CString& text, UINT nType) { return KitMessageBox(nullptr, text, CString(), nType); }
-
-int AfxMessageBox(const char* utf8Text, UINT nType) {
-    return KitMessageBox(nullptr, CString::FromUtf8(utf8Text ? utf8Text : ""), CString(), nType);
-}

@@ -251,7 +251,6 @@ HICON CWnd::SetIcon(HICON hIcon, BOOL bBigIcon) {
 
 QWidget* CWnd::GetSafeHwnd() const { return m_pImpl->widget; }
 
-CWnd* CWnd::FromHandle(QWidget* widget) { return LookupHandle(widget); }
 
 // ---- controls ---------------------------------------------------------------------
 
