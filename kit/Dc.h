@@ -140,11 +140,9 @@ public:
     CSize GetTextExtent(const CString& str) const;  // cy = cell height
     BOOL GetTextMetrics(TEXTMETRIC* pMetrics) const;
     COLORREF SetTextColor(COLORREF clr);  // returns the previous colour
-    COLORREF GetTextColor() const;
     COLORREF SetBkColor(COLORREF clr);
     COLORREF GetBkColor() const;
     int SetBkMode(int nMode);             // TRANSPARENT or OPAQUE; returns the previous
-    int GetBkMode() const;
 
     // Returns the previously selected object (the default font / the DC's
     // initial empty bitmap at first), so it can be selected back.

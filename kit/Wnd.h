@@ -216,7 +216,6 @@ public:
     BOOL IsWindowEnabled() const;
     BOOL IsIconic() const;
     UINT IsDlgButtonChecked(int nID) const;
-    void CheckRadioButton(int nIDFirst, int nIDLast, int nIDCheck);
     int GetCheckedRadioButton(int nIDFirst, int nIDLast) const;  // 0 if none
 
     // Modal box owned by this window; returns IDOK (or the button pressed).

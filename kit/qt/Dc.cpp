@@ -333,7 +333,6 @@ BOOL CDC::GetTextMetrics(TEXTMETRIC* tm) const {
 }
 
 COLORREF CDC::SetTextColor(COLORREF clr) { return std::exchange(m_pData->textColor, clr); }
-COLORREF CDC::GetTextColor() const { return m_pData->textColor; }
 COLORREF CDC::SetBkColor(COLORREF clr) { return std::exchange(m_pData->bkColor, clr); }
 COLORREF CDC::GetBkColor() const { return m_pData->bkColor; }
 
@@ -342,7 +341,6 @@ int CDC::SetBkMode(int nMode) {
     return std::exchange(m_pData->bkMode, nMode);
 }
 
-int CDC::GetBkMode() const { return m_pData->bkMode; }
 
 CFont* CDC::SelectObject(CFont* pFont) {
     CFont* previous = const_cast<CFont*>(m_pData->font ? m_pData->font : DefaultFont());

@@ -209,13 +209,6 @@ UINT CWnd::IsDlgButtonChecked(int nID) const {
     return b ? UINT(b->GetCheck()) : 0;
 }
 
-void CWnd::CheckRadioButton(int nIDFirst, int nIDLast, int nIDCheck) {
-    for (const auto& c : m_pImpl->dialog.controls) {
-        const int id = c->Impl()->control.ctrlId;
-        if (id >= nIDFirst && id <= nIDLast) static_cast<CButton*>(c.get())->SetCheck(id == nIDCheck);
-    }
-}
-
 int CWnd::GetCheckedRadioButton(int nIDFirst, int nIDLast) const {
     for (const auto& c : m_pImpl->dialog.controls) {
         const int id = c->Impl()->control.ctrlId;

@@ -234,8 +234,9 @@ void DialogTest::exchangeFailures() {
     QFETCH(uint, stepsAfter);
     QFETCH(int, failedId);
     CParamsDlg dlg;
+    dlg.m_sizeIndex = 0;
     QVERIFY(dlg.Create());
-    dlg.CheckRadioButton(1026, 1028, 1026);  // not taken if the steps fail
+    dlg.m_sizeIndex = 1;  // the first size shown is not taken if the steps fail
     Edit(dlg, 1025)->setText(steps);
     Edit(dlg, 1037)->setMaxLength(100);
     Edit(dlg, 1037)->setText(name);
