@@ -4,6 +4,7 @@
 
 #include "core/Field.h"
 #include "core/Random.h"
+#include "tests/support/Board.h"
 
 static void BM_Deal(benchmark::State& state) {
     const uint32_t n = static_cast<uint32_t>(state.range(0));
@@ -12,7 +13,7 @@ static void BM_Deal(benchmark::State& state) {
     CRandom random;
     random.Seed(1);
     for (auto _ : state) {
-        field.Build(n, 283, 21, 287 / n - 1);
+        BuildBoard(field, n);
         field.Shuffle(steps, random);
         benchmark::DoNotOptimize(field.m_nBlankCol);
         benchmark::ClobberMemory();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "core/Field.h"
 
+#include <utility>
+
 #include "core/Random.h"
 
 CField::CField() {
@@ -77,115 +79,78 @@ int RandomIn(CRandom& random, uint32_t k) {
 
 namespace {
 
-enum Dir : uint8_t { kNone, kUp, kDown, kLeft, kRight };
-constexpr uint8_t kMaskUp = 1, kMaskDown = 2, kMaskLeft = 4, kMaskRight = 8;
+enum class Way { kStay, kUp, kDown, kLeft, kRight };
 
-// The old walk's table: with D whole it takes the r-th direction of D; with D spoiled
-// by a stale mark it makes its own picks, or none.
-constexpr Dir Choose(int r, unsigned d) {
-    const bool up = d & kMaskUp, down = d & kMaskDown, left = d & kMaskLeft, right = d & kMaskRight;
+// The way the r-th choice takes, exactly as the old walk picks it, so that a seed deals
+// the positions it dealt. With every counted way open, choices 1 ... k are the open ways
+// in the order up, down, left, right, except that a first step with four ways goes right
+// for both 3 and 4; where a stale mark closed a way that k counts, a choice may fall on
+// another way or on none.
+Way Pick(int r, bool up, bool down, bool left, bool right) {
     switch (r) {
     case 1:
-        return up ? kUp : down ? kDown : left ? kLeft : right ? kRight : kNone;
+        return up ? Way::kUp : down ? Way::kDown : left ? Way::kLeft : right ? Way::kRight : Way::kStay;
     case 2:
-        if (up) return down ? kDown : left ? kLeft : right ? kRight : kNone;
-        if (down) return left ? kLeft : right ? kRight : kNone;
-        return right ? kRight : kNone;
+        if (up) return down ? Way::kDown : left ? Way::kLeft : right ? Way::kRight : Way::kStay;
+        if (down) return left ? Way::kLeft : right ? Way::kRight : Way::kStay;
+        return right ? Way::kRight : Way::kStay;
     case 3:
-        return right ? kRight : left ? kLeft : kNone;
+        return right ? Way::kRight : left ? Way::kLeft : Way::kStay;
     case 4:
-        return right ? kRight : kNone;
+        return right ? Way::kRight : Way::kStay;
     default:
-        return kNone;
+        return Way::kStay;
     }
 }
-
-// What one step does for a row r and a candidate mask: where the blank goes in the
-// store (10 * column + row) and which may-leave bit the entered cell loses.
-struct StepEntry {
-    int8_t delta;
-    uint8_t keep;
-};
-
-struct StepTable {
-    StepEntry step[5][16];  // [r][candidate mask]; r = 0 means no direction
-    constexpr StepTable() : step() {
-        constexpr int8_t kDelta[5] = {0, -1, 1, -CField::kStore, CField::kStore};
-        constexpr uint8_t kKeep[5] = {0xFF, uint8_t(~kMaskDown), uint8_t(~kMaskUp), uint8_t(~kMaskRight),
-                                      uint8_t(~kMaskLeft)};
-        for (int r = 0; r < 5; ++r)
-            for (unsigned d = 0; d < 16; ++d) {
-                const Dir dir = Choose(r, d);
-                step[r][d] = {kDelta[dir], kKeep[dir]};
-            }
-    }
-};
-constexpr StepTable kSteps;
 
 }  // namespace
 
 void CField::Shuffle(int32_t steps, CRandom& random) {
-    // The walk runs on a compact copy of the live block (neighbour and may-leave bits,
-    // neighbour counts, tiles), which keeps the step's dependency chain short; the
-    // result is written back into the cells afterwards.
-    const int32_t n = static_cast<int32_t>(m_nLiveSize);
-    if (steps > 0 && n > 0) {
-        uint8_t near[kStore * kStore], may[kStore * kStore], count[kStore * kStore];
-        int32_t tile[kStore * kStore];
-        for (int32_t c = 0; c < n; ++c)
-            for (int32_t r = 0; r < n; ++r) {
-                const CFieldRect& cell = m_cells[c][r];
-                const int32_t e = c * kStore + r;
-                near[e] = uint8_t((cell.m_bUp ? kMaskUp : 0) | (cell.m_bDown ? kMaskDown : 0) |
-                                  (cell.m_bLeft ? kMaskLeft : 0) | (cell.m_bRight ? kMaskRight : 0));
-                may[e] = uint8_t((cell.m_bMayUp ? kMaskUp : 0) | (cell.m_bMayDown ? kMaskDown : 0) |
-                                 (cell.m_bMayLeft ? kMaskLeft : 0) | (cell.m_bMayRight ? kMaskRight : 0));
-                count[e] = uint8_t(cell.m_nNeighbours);
-                tile[e] = cell.m_nTile;
-            }
-
-        uint32_t state = random.State();
-        int32_t e = m_nBlankCol * kStore + m_nBlankRow;
-        for (int32_t s = 0; s < steps; ++s) {
-            unsigned d = near[e];
-            int32_t k = count[e];
-            if (s != 0) {
-                d &= may[e];
-                k -= 1;
-                may[e] = 0xF;
-            }
-            // A draw is consumed only for k = 2 ... 4; k = 1 takes the one way without one.
-            // The candidates for r are formed before k is known, off the walk's critical path.
-            const uint32_t next = CRandom::Step(state);
-            const uint32_t x = static_cast<uint32_t>(CRandom::Value(next));
-            const int r2 = static_cast<int>((x * 2) >> 15) + 1;
-            const int r3 = static_cast<int>((x * 3) >> 15) + 1;
-            const int r4 = static_cast<int>((x * 4) >> 15) + 1;
-            const bool draws = static_cast<uint32_t>(k - 2) <= 2;
-            const int r = k == 2 ? r2 : k == 3 ? r3 : k == 4 ? r4 : k == 1 ? 1 : 0;
-            state = draws ? next : state;
-
-            const StepEntry step = kSteps.step[r][d];
-            const int32_t to = e + step.delta;
-            may[to] &= step.keep;
-            tile[e] = tile[to];
-            tile[to] = n * n;
-            e = to;
+    if (m_nLiveSize == 0) return;
+    // The blank's place and the source are walked in locals, which the compiler can keep
+    // in registers: stores into the cells might otherwise alias them.
+    int32_t col = m_nBlankCol, row = m_nBlankRow;
+    CRandom source = random;
+    for (int32_t s = 0; s < steps; ++s) {
+        CFieldRect& from = m_cells[col][row];
+        bool up = from.m_bUp, down = from.m_bDown, left = from.m_bLeft, right = from.m_bRight;
+        int32_t k = from.m_nNeighbours;
+        if (s != 0) {
+            // Not back the way it came; the cell's marks are spent on leaving.
+            up &= from.m_bMayUp != 0;
+            down &= from.m_bMayDown != 0;
+            left &= from.m_bMayLeft != 0;
+            right &= from.m_bMayRight != 0;
+            k -= 1;
+            from.m_bMayUp = from.m_bMayDown = from.m_bMayLeft = from.m_bMayRight = 1;
         }
-        random.Seed(state);
-        m_nBlankCol = e / kStore;
-        m_nBlankRow = e % kStore;
-
-        for (int32_t c = 0; c < n; ++c)
-            for (int32_t r = 0; r < n; ++r) {
-                CFieldRect& cell = m_cells[c][r];
-                const int32_t i = c * kStore + r;
-                cell.m_bMayUp = (may[i] & kMaskUp) != 0;
-                cell.m_bMayDown = (may[i] & kMaskDown) != 0;
-                cell.m_bMayLeft = (may[i] & kMaskLeft) != 0;
-                cell.m_bMayRight = (may[i] & kMaskRight) != 0;
-                cell.m_nTile = tile[i];
-            }
+        // k counts the neighbours less the way back, also where a stale mark closed one
+        // more; a single way takes no draw.
+        const int r = k == 1 ? 1 : (k >= 2 && k <= 4) ? RandomIn(source, static_cast<uint32_t>(k)) : 0;
+        switch (Pick(r, up, down, left, right)) {
+        case Way::kUp:
+            --row;
+            m_cells[col][row].m_bMayDown = 0;  // the way back, closed for the next step
+            break;
+        case Way::kDown:
+            ++row;
+            m_cells[col][row].m_bMayUp = 0;
+            break;
+        case Way::kLeft:
+            --col;
+            m_cells[col][row].m_bMayRight = 0;
+            break;
+        case Way::kRight:
+            ++col;
+            m_cells[col][row].m_bMayLeft = 0;
+            break;
+        case Way::kStay:
+            break;
+        }
+        std::swap(from.m_nTile, m_cells[col][row].m_nTile);
     }
+    random = source;
+    m_nBlankCol = col;
+    m_nBlankRow = row;
     MarkMovableAroundBlank(true);
 }

@@ -12,14 +12,9 @@ public:
     void SeedFromClock();
     // Next value, 0 ... 32767.
     int Draw() {
-        m_state = Step(m_state);
-        return Value(m_state);
+        m_state = m_state * 214013u + 2531011u;
+        return static_cast<int>((m_state >> 16) & 0x7FFF);
     }
-
-    // The generator's step and output, for a walk that computes a draw before it knows
-    // whether it takes it.
-    static constexpr uint32_t Step(uint32_t state) { return state * 214013u + 2531011u; }
-    static constexpr int Value(uint32_t state) { return static_cast<int>((state >> 16) & 0x7FFF); }
     uint32_t State() const { return m_state; }
 
 private:

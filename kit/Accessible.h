@@ -21,6 +21,10 @@ struct CAccessNode {
     int row = 0, column = 0;  // of a cell or a list item
     bool selected = false;
     bool pressable = false;   // its press action is a left click in the middle of rect
+    // The window's reading focus: the one region a screen reader follows while the
+    // window has the keyboard. Keys still go to the window itself.
+    bool focus = false;
+    CString description;      // read as the focus's latest news
 };
 
 // Mixed into a window class (a CWnd) whose client area is drawn.
@@ -33,7 +37,18 @@ public:
 };
 
 namespace kit {
-enum class AccessChange { Name, Value, Children };
+// Focus: the region became the reading focus afresh, or has news in its
+// description: a reader presents it again, even when it was the focus before.
+// (Qt's bridge sends a description change without the text, which readers fail on.)
+enum class AccessChange { Name, Value, Children, Focus };
 // Tells listening tools that a region changed; costs nothing while none listens.
+// The events go out once the event loop has painted the change.
 void NotifyAccess(CWnd& wnd, int id, AccessChange change);
+// Sends the waiting events now, e.g. before a modal window takes the keyboard.
+void FlushAccess(CWnd& wnd);
+// A control's name and description for screen readers, where its own text does
+// not say what it does (an empty name keeps the text).
+void SetAccessName(CWnd& control, const CString& name, const CString& description = CString());
+// A static text that labels a control: readers name the control by it.
+void SetAccessLabel(CWnd& label, CWnd& control);
 }  // namespace kit

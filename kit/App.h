@@ -21,7 +21,7 @@ public:
     virtual BOOL InitInstance();  // base: TRUE
     virtual int ExitInstance();   // base: 0; its result is RunApplication's
 
-    void OnHelp() {}  // no help file on this platform: the help command does nothing
+    void OnHelp() {}  // nothing calls it: the game's help is its own dialogs, on commands of their own
 
     // The main window: owner of dialogs that are given no parent.
     CWnd* m_pMainWnd = nullptr;
@@ -33,11 +33,7 @@ CWinApp* AfxGetApp();
 // The application's main window (m_pMainWnd), or null.
 CWnd* AfxGetMainWnd();
 
-// Nothing to set up on this platform; kept so start-up reads as it always did.
-inline void AfxEnableControlContainer() {}
-inline BOOL Enable3dControlsStatic() { return TRUE; }
-
 int RunApplication(CWinApp& app, int argc, char** argv);
 
-// Command id of the standard help command, which CWinApp maps to OnHelp.
+// Command id of the standard help command; no message map routes it anywhere.
 constexpr UINT ID_HELP = 57670;

@@ -10,8 +10,12 @@
 // Keys of the dialog manager: Enter runs the focused push button, else the
 // default push button, else IDOK; Escape runs IDCANCEL; Tab / Shift+Tab move
 // between tab stops; Alt+letter, or the plain letter while the focus is not in
-// an edit box, clicks the control whose text has "&letter". Key presses reach
-// the dialog's WM_KEYDOWN / WM_KEYUP only while no control has the focus.
+// an edit box, clicks the control whose text has "&letter". A radio group with a
+// tab stop is reached by Tab at its checked button, and the arrow keys move the
+// check round the group, each move notifying as a click. Alt+F4 sends the
+// system menu's close command (windows with a system menu); F10 enters or leaves
+// the menu bar's keyboard mode. Key presses reach the dialog's WM_KEYDOWN /
+// WM_KEYUP only while no control has the focus.
 //
 // Commands: button and radio clicks send WM_COMMAND with the control id. IDOK
 // and IDCANCEL that the table does not handle run OnOK / OnCancel; WM_CLOSE by

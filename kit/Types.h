@@ -61,6 +61,7 @@ constexpr UINT WM_RBUTTONDOWN = 0x0204;
 constexpr UINT WM_RBUTTONUP = 0x0205;
 constexpr UINT WM_MBUTTONDOWN = 0x0207;
 constexpr UINT WM_MBUTTONUP = 0x0208;
+constexpr UINT WM_MOUSELEAVE = 0x02A3;  // the pointer left the client area (tracking is always on)
 constexpr UINT WM_USER = 0x0400;
 
 // Mouse message flags (wParam / nFlags).
@@ -100,8 +101,11 @@ constexpr UINT MB_ICONEXCLAMATION = 0x0030;
 constexpr UINT MB_ICONWARNING = MB_ICONEXCLAMATION;
 constexpr UINT MB_ICONINFORMATION = 0x0040;
 constexpr UINT MB_ICONASTERISK = MB_ICONINFORMATION;
+constexpr UINT MB_DEFBUTTON1 = 0x0000;
+constexpr UINT MB_DEFBUTTON2 = 0x0100;
 constexpr UINT MB_TYPEMASK = 0x000F;
 constexpr UINT MB_ICONMASK = 0x00F0;
+constexpr UINT MB_DEFMASK = 0x0F00;
 
 // ---- system commands (WM_SYSCOMMAND wParam; low four bits are the platform's) ---
 constexpr UINT SC_SIZE = 0xF000;

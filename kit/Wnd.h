@@ -17,7 +17,8 @@
 //   }
 //
 // Handler signatures by message:
-//   WM_PAINT, WM_CLOSE, WM_DESTROY            void ()
+//   WM_PAINT, WM_CLOSE, WM_DESTROY,
+//   WM_MOUSELEAVE                              void ()
 //   WM_SYSCOMMAND                              void (UINT nID, LPARAM lParam)
 //   WM_QUERYDRAGICON                           HCURSOR ()
 //   WM_TIMER                                   void (uintptr_t nIDEvent)
@@ -100,7 +101,7 @@ LRESULT IconToResult(HICON icon);
 
 template <UINT Msg, class T, class R, class... A>
 LRESULT Crack(T* t, R (T::*pmf)(A...), WPARAM wp, LPARAM lp) {
-    if constexpr (Msg == WM_PAINT || Msg == WM_CLOSE || Msg == WM_DESTROY) {
+    if constexpr (Msg == WM_PAINT || Msg == WM_CLOSE || Msg == WM_DESTROY || Msg == WM_MOUSELEAVE) {
         static_assert(sizeof...(A) == 0, "handler takes no arguments");
         (t->*pmf)();
         return 0;
@@ -196,6 +197,7 @@ public:
     // ---- painting ----
     void Invalidate(BOOL bErase = TRUE);
     void InvalidateRect(const CRect* lpRect, BOOL bErase = TRUE);  // null = whole client
+    void UpdateWindow();  // paints the pending update region now
     void GetClientRect(CRect* lpRect) const;
 
     // ---- timers (per window, per id; WM_TIMER with the id) ----

@@ -21,6 +21,18 @@ struct Offset {
 constexpr Offset kLightOffsets[] = {{-1, -1}, {-1, 0}, {0, -1}, {1, -1}, {-1, 1}};
 constexpr Offset kDarkOffsets[] = {{1, 1}, {0, 1}, {1, 0}};
 
+const char* const kTitle = "ТЫ В ГОРЯЧЕЙ ДЕСЯТКЕ !";
+const char* const kLabels[3] = {"   по общему итогу", "   по количеству ходов", "   по времени"};
+const char* const kPrompt = "Введи свое имя:";
+
+// Without the blanks that line the drawn text up.
+CString Trimmed(CString s) {
+    std::string b = s.Bytes();
+    const auto first = b.find_first_not_of(' ');
+    b = first == std::string::npos ? std::string() : b.substr(first);
+    return CString(b.c_str());
+}
+
 void CreatePaintFont(CFont& font, int height, int width, int weight, const char* face) {
     font.CreateFont(height, width, 0, 0, weight, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, face);
 }
@@ -68,9 +80,34 @@ void CCongratsDlg::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CCongratsDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    if (CWnd* pName = GetDlgItem(IDC_PLAYER_NAME))
+    if (CWnd* pName = GetDlgItem(IDC_PLAYER_NAME)) {
+        kit::SetAccessName(*pName, Cyr(kPrompt));  // the drawn prompt above it
         pName->SetFocus();
+    }
     return FALSE;  // the focus was set here
+}
+
+void CCongratsDlg::DescribeAccess(std::vector<CAccessNode>& nodes) const {
+    CRect client;
+    GetClientRect(&client);
+    const int W = client.Width();
+    const int H = client.Height();
+    auto add = [&nodes](int id, const CString& name, const CRect& rect) {
+        CAccessNode n;
+        n.id = id;
+        n.name = name;
+        n.rect = rect;
+        nodes.push_back(n);
+    };
+    add(1, Cyr(kTitle), CRect(0, 0, W, H / 6));
+    const int places[3] = {m_nPlaceTotal, m_nPlaceMoves, m_nPlaceTime};
+    const int rowTop[3] = {H / 6, H / 3, H / 2};
+    const int rowBottom[3] = {H / 3, H / 2, (2 * H) / 3};
+    for (int row = 0; row < 3; ++row)
+        if (places[row] >= 1 && places[row] <= 10)
+            add(2 + row, Trimmed(PlaceText(places[row])) + " " + Trimmed(Cyr(kLabels[row])),
+                CRect(20, rowTop[row], W, rowBottom[row]));
+    add(5, Cyr(kPrompt), CRect(0, (2 * H) / 3 + 2, W, (5 * H) / 6));
 }
 
 void CCongratsDlg::OnPaint() {
@@ -90,7 +127,7 @@ void CCongratsDlg::OnPaint() {
         CreatePaintFont(font, 28, 0, FW_SEMIBOLD, nullptr);
         CFont* pOld = dc.SelectObject(&font);
         // Six copies stepping down-right from orange to yellow, the yellow on top.
-        const CString title = Cyr("ТЫ В ГОРЯЧЕЙ ДЕСЯТКЕ !");
+        const CString title = Cyr(kTitle);
         CRect rect(0, 0, W, H / 6);
         for (int i = 0; i < 6; ++i) {
             rect.OffsetRect(1, 1);
@@ -124,13 +161,12 @@ void CCongratsDlg::OnPaint() {
     CreatePaintFont(font, 24, 9, FW_NORMAL, nullptr);
     CFont* pOld = dc.SelectObject(&font);
     dc.SetTextColor(kBlack);
-    const char* const labels[3] = {"   по общему итогу", "   по количеству ходов", "   по времени"};
     for (int row = 0; row < 3; ++row) {
         CRect rect(W / 3 + 16, rowTop[row] + 2, W, rowBottom[row] + 2);
-        dc.DrawText(Cyr(labels[row]), &rect, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+        dc.DrawText(Cyr(kLabels[row]), &rect, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
     }
     CRect prompt(0, (2 * H) / 3 + 2, W, (5 * H) / 6);
-    dc.DrawText(Cyr("Введи свое имя:"), &prompt, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    dc.DrawText(Cyr(kPrompt), &prompt, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     dc.SelectObject(pOld);
     font.DeleteObject();
 }

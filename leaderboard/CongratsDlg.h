@@ -2,10 +2,11 @@
 #pragma once
 #include <cstdint>
 
+#include "kit/Accessible.h"
 #include "kit/Dialog.h"
 
 // Shows the places a won game reached and takes the player's name.
-class CCongratsDlg : public CDialog {
+class CCongratsDlg : public CDialog, public CAccessSource {
 public:
     static constexpr int kMaxName = 10;
 
@@ -18,6 +19,9 @@ public:
 
     // "  %d место" for 1 … 9, "%d место" for 10, so the numbers line up.
     static CString PlaceText(int place);
+
+    // CAccessSource: the heading, the place lines and the prompt, as drawn.
+    void DescribeAccess(std::vector<CAccessNode>& nodes) const override;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

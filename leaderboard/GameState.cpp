@@ -119,8 +119,11 @@ void CGameState::LoadResults() {
         const fs::path bad = SetAside(path);
         message += "; поврежденный файл сохранен как " + DisplayPath(bad) + ".";
     } catch (const CFileException& e) {
+        // Kept as it is, so the defaults in memory must not replace it at close either.
         keptAside = false;
-        message += ", но файл не удалось отложить, и он оставлен как есть: " + std::string(e.what());
+        m_bResultsUnread = true;
+        message += ", но файл не удалось отложить; он оставлен как есть и не будет перезаписан при закрытии игры: " +
+                   std::string(e.what());
     }
     CreateDefaultResults(m_random);
     if (keptAside) {
@@ -199,7 +202,8 @@ void CGameState::NameResult(const CString& name, const CPlaces& places) {
     m_bViewTotal = chosen == 1;
     m_bViewMoves = chosen == 2;
 
-    SaveResults();
+    // Tables that are not the file's contents never replace it.
+    if (!m_bResultsUnread) SaveResults();
     OnResults();
 }
 

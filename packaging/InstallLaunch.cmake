@@ -2,7 +2,7 @@
 # Runs at install time (see CMakeLists.txt), when CMAKE_INSTALL_PREFIX is the
 # prefix really installed to. Writes the launcher and the desktop entry with the
 # installed programs' absolute paths and installs them like any other file.
-# In: src, stage, bindir, datadir, TILVARA_VERSION (for the launcher's --version).
+# In: src, stage, bindir, datadir, app_id, TILVARA_VERSION (for the launcher's --version).
 cmake_path(ABSOLUTE_PATH bindir BASE_DIRECTORY "${CMAKE_INSTALL_PREFIX}" OUTPUT_VARIABLE abs_bindir)
 cmake_path(ABSOLUTE_PATH datadir BASE_DIRECTORY "${CMAKE_INSTALL_PREFIX}" OUTPUT_VARIABLE abs_datadir)
 set(game "${abs_bindir}/tilvara")
@@ -27,9 +27,9 @@ endforeach()
 string(MD5 key "$ENV{DESTDIR}|${CMAKE_INSTALL_PREFIX}")
 set(out "${stage}/${key}")
 configure_file("${src}/tilvara-launcher.in" "${out}/tilvara-launcher" @ONLY)
-configure_file("${src}/tilvara.desktop.in" "${out}/tilvara.desktop" @ONLY)
+configure_file("${src}/${app_id}.desktop.in" "${out}/${app_id}.desktop" @ONLY)
 
 file(INSTALL "${out}/tilvara-launcher" DESTINATION "${abs_bindir}"
      FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-file(INSTALL "${out}/tilvara.desktop" DESTINATION "${abs_datadir}/applications"
+file(INSTALL "${out}/${app_id}.desktop" DESTINATION "${abs_datadir}/applications"
      FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)

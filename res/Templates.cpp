@@ -70,7 +70,8 @@ CDialogTemplate ParamsTemplate() {
         {CtlKind::FlatPushButton, IDC_STEP_UP_1, ">", 202, 57, 9, 10, WS_TABSTOP | BS_FLAT},
         {CtlKind::Edit, IDC_STEPS, "", 137, 35, 64, 14, WS_BORDER | ES_CENTER | ES_AUTOHSCROLL | WS_TABSTOP},
         {CtlKind::GroupBox, IDC_STATIC, "Размер поля", 14, 7, 89, 79},
-        {CtlKind::AutoRadioButton, 1026, "3 x 3", 22, 22, 31, 10, WS_GROUP},
+        // The group's tab stop lets the keyboard reach the size (at its checked button).
+        {CtlKind::AutoRadioButton, 1026, "3 x 3", 22, 22, 31, 10, WS_GROUP | WS_TABSTOP},
         {CtlKind::AutoRadioButton, 1027, "4 x 4", 22, 38, 31, 10},
         {CtlKind::AutoRadioButton, 1028, "5 x 5", 22, 54, 31, 10},
         {CtlKind::AutoRadioButton, 1029, "6 x 6", 22, 70, 31, 10},
@@ -111,7 +112,7 @@ CDialogTemplate AboutTemplate() {
         {CtlKind::Icon, IDC_STATIC, nullptr, 18, 13, 20, 20, 0, IDR_MAINFRAME},
         {CtlKind::LText, IDC_STATIC, "Tilvara Version 2.0", 71, 13, 63, 8, SS_NOPREFIX},
         {CtlKind::LText, IDC_STATIC, "(C) 2026 Tilvara", 71, 38, 70, 8},
-        {CtlKind::DefPushButton, IDOK, "OK", 151, 57, 50, 14, WS_GROUP | WS_TABSTOP},
+        {CtlKind::DefPushButton, IDOK, "OK", 151, 57, 50, 14, WS_GROUP},
         {CtlKind::LText, IDC_STATIC, "Команда Tilvara", 71, 26, 70, 8},  // wide enough for the team name
         {CtlKind::Bitmap, IDC_STATIC, nullptr, 13, 32, 32, 19, 0, IDB_LOGO},
     };

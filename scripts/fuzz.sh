@@ -17,7 +17,7 @@ build="$root/build/fuzz"
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTILVARA_UI=OFF -DTILVARA_TESTS=OFF -DTILVARA_FUZZ=ON >/dev/null
-cmake --build "$build" -j"$(nproc)" --target fuzz_slot fuzz_results
+cmake --build "$build" -j"$("$root/scripts/jobs.sh")" --target fuzz_slot fuzz_results
 
 status=0
 passed=0

@@ -6,5 +6,5 @@ src=$(cd "$(dirname "$0")/.." && pwd)
 "$src/scripts/deps.sh" run
 build="$src/build/release"
 cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTILVARA_TESTS=OFF -DTILVARA_UI=ON >/dev/null
-cmake --build "$build" -j"$(nproc)" --target tilvara
+cmake --build "$build" -j"$("$src/scripts/jobs.sh")" --target tilvara
 exec "$build/ui/tilvara" "$@"

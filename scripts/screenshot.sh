@@ -8,6 +8,6 @@ src=$(cd "$(dirname "$0")/.." && pwd)
 "$src/scripts/deps.sh" test
 build="${BUILD_DIR:-$src/build/test}"
 cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTILVARA_TESTS=ON -DTILVARA_UI=ON >/dev/null
-cmake --build "$build" -j"$(nproc)" --target tilvara_screenshot
+cmake --build "$build" -j"$("$src/scripts/jobs.sh")" --target tilvara_screenshot
 mkdir -p "$src/docs"
 QT_QPA_PLATFORM=offscreen "$build/tests/screenshot/tilvara_screenshot" "$src/docs/screenshot.png"

@@ -8,7 +8,7 @@ src=$(cd "$(dirname "$0")/.." && pwd)
 build="${BUILD_DIR:-$src/build/test}"
 cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTILVARA_TESTS=ON -DTILVARA_UI=ON \
       -DTILVARA_SANITIZE="${SANITIZE:-}" >/dev/null
-cmake --build "$build" -j"$(nproc)"
+cmake --build "$build" -j"$("$src/scripts/jobs.sh")"
 cd "$build"
 if [ -n "${SANITIZE:-}" ]; then
     export LSAN_OPTIONS="suppressions=$src/tests/lsan.supp:print_suppressions=0"

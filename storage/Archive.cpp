@@ -11,6 +11,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "storage/DataFolder.h"
 #include "storage/ErrorText.h"
 
 namespace fs = std::filesystem;
@@ -62,14 +63,16 @@ void CFile::Open(const fs::path& path, unsigned flags) {
     m_bWriting = (flags & modeWrite) != 0;
 
     if (!m_bWriting) {
-        m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (m_fd < 0) ThrowFile("Не удалось открыть для чтения файл", path, errno);
+        // Never blocks and never opens a pipe, a device or a link: only a plain file
+        // holds data, and opening anything else could wait for ever or act on it.
+        m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY);
+        if (m_fd < 0) ThrowFile("Не удалось открыть для чтения файл", path, errno == ELOOP ? kNotAFile : errno);
         struct stat st {};
         int err = 0;
         if (::fstat(m_fd, &st) != 0)
             err = errno;
         else if (!S_ISREG(st.st_mode))
-            err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;  // only plain files hold data
+            err = S_ISDIR(st.st_mode) ? EISDIR : kNotAFile;
         if (err != 0) {
             Abort();
             ThrowFile("Не удалось открыть для чтения файл", path, err);
@@ -78,14 +81,17 @@ void CFile::Open(const fs::path& path, unsigned flags) {
         return;
     }
 
+    CheckDataWrite(path);
     // An existing target that may not be written stays as it is, as it would if it
-    // were overwritten in place; its permissions pass on to the new file.
+    // were overwritten in place; its permissions pass on to the new file. Anything
+    // but a plain file there is left alone.
     mode_t keepMode = 0;
     bool keep = false;
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) {
+    if (::lstat(path.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) ThrowFile("Не удалось записать файл", path, EISDIR);
-        const int probe = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+        if (!S_ISREG(st.st_mode)) ThrowFile("Не удалось записать файл", path, kNotAFile);
+        const int probe = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY);
         if (probe < 0) ThrowFile("Не удалось записать файл", path, errno);
         ::close(probe);
         keepMode = st.st_mode & 07777;
@@ -175,6 +181,7 @@ bool CFile::GetStatus(const fs::path& path) {
 }
 
 void CFile::Remove(const fs::path& path) {
+    CheckDataWrite(path);
     if (::unlink(path.c_str()) != 0) ThrowFile("Не удалось удалить файл", path, errno);
 }
 
@@ -350,7 +357,10 @@ CArchive& CArchive::operator>>(CString& value) {
     // The length is checked against what the file still holds before anything is
     // allocated, so a damaged prefix cannot ask for gigabytes.
     const uint64_t bytes = wide ? uint64_t(length) * 2 : uint64_t(length);
+    // No text the program writes comes near the limit; a longer one is damage, and
+    // reading it would cost memory out of all proportion to the file.
     if (bytes > BytesLeft()) ThrowEndOfFile();
+    if (bytes > kMaxText) ThrowDamaged();
 
     if (!wide) {
         std::string text(static_cast<size_t>(bytes), '\0');

@@ -80,6 +80,8 @@ class CArchive {
 public:
     enum Mode { store = 0, load = 1 };
     static constexpr size_t kBufferSize = 4096;
+    // The longest text, in the file's bytes, that is read; a longer one is damage.
+    static constexpr uint64_t kMaxText = 4096;
 
     CArchive(CFile* file, Mode mode, size_t bufferSize = kBufferSize);
     // Discards without writing the buffer: a stream ended by an error writes nothing more.

@@ -6,6 +6,7 @@
 
 std::string ReasonText(int err) {
     switch (err) {
+    case kNotAFile: return "на этом месте находится не обычный файл (канал, устройство или ссылка)";
     case ENOSPC: return "на диске нет свободного места";
     case EDQUOT: return "исчерпана дисковая квота";
     case EACCES:

@@ -3,12 +3,15 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "storage/Archive.h"
+#include "storage/DataFolder.h"
 #include "storage/ErrorText.h"
 
 namespace fs = std::filesystem;
@@ -26,17 +29,45 @@ int RenameNoReplace(const fs::path& from, const fs::path& to) {
     return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
+// Whether `a` and `b` are plain files with the same bytes.
+bool SameContents(const fs::path& a, const fs::path& b) {
+    struct stat sa {}, sb {};
+    if (::lstat(a.c_str(), &sa) != 0 || ::lstat(b.c_str(), &sb) != 0 || !S_ISREG(sa.st_mode) ||
+        !S_ISREG(sb.st_mode) || sa.st_size != sb.st_size)
+        return false;
+    try {
+        CFile fa(a, CFile::modeRead), fb(b, CFile::modeRead);
+        char ba[4096], bb[4096];
+        for (;;) {
+            const size_t na = fa.Read(ba, sizeof ba), nb = fb.Read(bb, sizeof bb);
+            if (na != nb || std::memcmp(ba, bb, na) != 0) return false;
+            if (na == 0) return true;
+        }
+    } catch (const CFileException&) {
+        return false;
+    }
+}
+
 }  // namespace
 
 fs::path SetAside(const fs::path& path) {
-    constexpr int kMaxCopies = 10000;
+    CheckDataWrite(path);
     int err = 0;
     fs::path bad;
-    for (int i = 0; i < kMaxCopies; ++i) {
+    for (int i = 0; i < kMaxSetAside; ++i) {
         bad = fs::path(path) += i == 0 ? std::string(".bad") : ".bad." + std::to_string(i);
+        // The same damage again (a file copied back, a start repeated) is kept once.
+        if (SameContents(path, bad)) {
+            if (::unlink(path.c_str()) != 0) break;
+            return bad;
+        }
         err = RenameNoReplace(path, bad);
         if (err != EEXIST) break;
     }
+    if (err == EEXIST)
+        throw CFileException("Не удалось отложить файл " + DisplayPath(path) + ": рядом с ним уже отложено " +
+                                 std::to_string(kMaxSetAside) + " поврежденных копий; удалите ненужные.",
+                             path.string(), err);
     if (err != 0)
         throw CFileException("Не удалось переименовать файл " + DisplayPath(path) + " в " + DisplayPath(bad) + ": " +
                                  ReasonText(err) + ".",

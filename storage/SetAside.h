@@ -3,6 +3,8 @@
 #include <filesystem>
 
 // Moves a damaged data file out of the way as <name>.bad, or <name>.bad.1, .bad.2, ...
-// when that name is taken, so that no copy set aside earlier is ever replaced.
+// when that name is taken, so that no copy set aside earlier is ever replaced. A file
+// identical to a copy already set aside is removed instead, and that copy's name given.
 // Returns the name the file now has; a failure raises CFileException.
+constexpr int kMaxSetAside = 10000;
 std::filesystem::path SetAside(const std::filesystem::path& path);

@@ -15,7 +15,7 @@ void LoadFieldFile(const fs::path& path, CField& field) { LoadObjectFile(path, f
 
 void SaveFieldFile(const fs::path& path, CField& field) { SaveObjectFile(path, field); }
 
-bool IsValidParkedBoard(const CField& field, const CBoardArea& area) {
+bool IsValidParkedBoard(const CField& field) {
     const int32_t n = field.m_nSavedSize;
     if (n < 3 || n > CField::kStore) return false;
     if (field.m_nSavedMoves < 0 || field.m_nSavedSeconds < 0) return false;
@@ -23,20 +23,24 @@ bool IsValidParkedBoard(const CField& field, const CBoardArea& area) {
     if (bc < 0 || bc >= n || br < 0 || br >= n) return false;
     if (field.Cell(bc, br).m_nTile != n * n) return false;
     bool seen[CField::kStore * CField::kStore + 1] = {};
-    // The layout never changes, so a face other than the builder's is damage: it would
-    // be painted over whatever lies there and stay after the next board.
-    const CBoardPlacement at = PlaceBoard(area, static_cast<uint32_t>(n));
     for (int32_t c = 0; c < n; ++c)
         for (int32_t r = 0; r < n; ++r) {
             const CFieldRect& cell = field.Cell(c, r);
             const int32_t t = cell.m_nTile;
             if (t < 1 || t > n * n || seen[t]) return false;
             seen[t] = true;
-            if (cell.m_rect != CField::FaceRect(static_cast<uint32_t>(n), at.left, at.top, at.step, c, r)) return false;
             const int32_t distance = (c > bc ? c - bc : bc - c) + (r > br ? r - br : br - r);
             if ((cell.m_bMovable != 0) != (distance == 1)) return false;
         }
     return true;
+}
+
+void PlaceParkedFaces(CField& field, const CBoardArea& area) {
+    const uint32_t n = static_cast<uint32_t>(field.m_nSavedSize);
+    const CBoardPlacement at = PlaceBoard(area, n);
+    for (int32_t c = 0; c < static_cast<int32_t>(n); ++c)
+        for (int32_t r = 0; r < static_cast<int32_t>(n); ++r)
+            field.Cell(c, r).m_rect = CField::FaceRect(n, at.left, at.top, at.step, c, r);
 }
 
 CSlotSession::CSlotSession(ISessionHost& host) : CGameSession(host) {
@@ -79,9 +83,11 @@ void CSlotSession::ResumeSlot(int k) {
     std::string why;
     try {
         LoadFieldFile(path, board);
-        if (!IsValidParkedBoard(board, m_host.BoardArea())) {
+        if (!IsValidParkedBoard(board)) {
             damaged = true;
             why = "Не удалось продолжить игру из файла " + name + ": файл не содержит правильной позиции.";
+        } else {
+            PlaceParkedFaces(board, m_host.BoardArea());
         }
     } catch (const CArchiveException&) {
         damaged = true;

@@ -17,9 +17,11 @@ void LoadFieldFile(const std::filesystem::path& path, CField& field);
 void SaveFieldFile(const std::filesystem::path& path, CField& field);
 // What a board read from a slot file must be before it may be played: size 3 ... 10,
 // the blank inside the board and holding n * n, the live tiles each of 1 ... n * n
-// once, each face the one a new board gets in `area`, exactly the blank's neighbours
-// movable, moves and seconds not negative.
-bool IsValidParkedBoard(const CField& field, const CBoardArea& area);
+// once, exactly the blank's neighbours movable, moves and seconds not negative.
+bool IsValidParkedBoard(const CField& field);
+// The faces of a parked board as the builder places them in `area`: the stored ones
+// may come from another layout, and a face must never lie over anything but the board.
+void PlaceParkedFaces(CField& field, const CBoardArea& area);
 
 // The eight save slots over the game session: park a game in play, resume a parked one.
 class CSlotSession : public CGameSession {

@@ -7,8 +7,14 @@
 #include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
+#include <clocale>
 #include <cstdlib>
+#include <cstring>
 
+#include <langinfo.h>
+
+#include "kit/qt/Access.h"
 #include "kit/qt/Convert.h"
 #include "kit/qt/Dispatch.h"
 #include "kit/qt/Font.h"
@@ -62,6 +68,19 @@ public:
             return ExtensionIcon(sp == SP_ToolBarHorizontalExtensionButton);
         return QProxyStyle::standardIcon(sp, opt, w);
     }
+    // The style lights a menu-bar item only while its menu is open; in the bar's
+    // keyboard mode (the bar has the focus) the chosen item is lit as well.
+    void drawControl(ControlElement ce, const QStyleOption* opt, QPainter* p, const QWidget* w) const override {
+        if (ce == CE_MenuBarItem && w && w->hasFocus() && (opt->state & State_Selected)) {
+            if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(opt)) {
+                QStyleOptionMenuItem lit(*item);
+                lit.state |= State_Sunken;
+                QProxyStyle::drawControl(ce, &lit, p, w);
+                return;
+            }
+        }
+        QProxyStyle::drawControl(ce, opt, p, w);
+    }
 };
 
 }  // namespace
@@ -70,6 +89,7 @@ void EnsureKitInit() {
     static bool done = false;
     if (done || !qApp) return;
     done = true;
+    InstallAccessFactory();
     // Menu bars stay in their windows, below the caption, as the layout expects, also on
     // desktops that gather menus into a global bar.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
@@ -109,8 +129,12 @@ void EnsureKitInit() {
 int RunApplication(CWinApp& app, int argc, char** argv) {
     if (!DisplayReachable(argc, argv)) return 1;
     QApplication qapp(argc, argv);
+    // Qt writes WM_NAME in the C library's character set, taken from the
+    // environment just now: under "C" the Russian titles would reach the window
+    // manager as UTF-8 bytes marked Latin-1. Any locale's text fits in UTF-8.
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
     QCoreApplication::setApplicationName(Utf8ToQ(app.m_pszAppName));
-    QGuiApplication::setDesktopFileName(QStringLiteral("tilvara"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.tilvara.Tilvara"));
     EnsureKitInit();
     BOOL run = FALSE;
     Guarded([&] {

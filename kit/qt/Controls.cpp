@@ -118,6 +118,9 @@ void CreateControls(CDialog* dlg, const CDialogTemplate& tmpl, QObject* filter) 
             r->setAutoExclusive(false);
             CWnd* self = ctl.get();
             QObject::connect(r, &QRadioButton::clicked, r, [dlg, self] { ClickRadio(dlg, self); });
+            QObject::connect(r, &QRadioButton::toggled, r, [dlg, self](bool on) {
+                if (on) MoveRadioTabStop(dlg, self);
+            });
             w = r;
             break;
         }

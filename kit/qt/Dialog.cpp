@@ -17,6 +17,7 @@
 #include "kit/qt/MenuData.h"
 #include "kit/qt/Modal.h"
 #include "kit/qt/Widgets.h"
+#include "kit/qt/WindowStyle.h"
 #include "kit/qt/WndImpl.h"
 #include "base/Exceptions.h"
 
@@ -118,19 +119,12 @@ static bool CreateDialogWindow(CDialog* dlg, bool modal) {
     CWnd* owner = dlg->GetOwnerForModal();
     QWidget* ownerFrame = owner ? owner->Impl()->frame.data() : nullptr;
 
-    Qt::WindowFlags flags = ownerFrame ? Qt::Dialog : Qt::Window;
-    if (tmpl->style & WS_CAPTION) {
-        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-        if (tmpl->style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-        if (tmpl->style & WS_MINIMIZEBOX) flags |= Qt::WindowMinimizeButtonHint;
-    } else {
-        flags |= Qt::FramelessWindowHint;
-    }
-    auto* frame = new FrameWidget(dlg, ownerFrame, flags);
+    auto* frame = new FrameWidget(dlg, ownerFrame, WindowFlagsFor(tmpl->style, ownerFrame != nullptr));
     frame->setWindowTitle(Utf8ToQ(tmpl->caption));
     frame->setFont(ControlFont());
     impl->frame = frame;
     impl->parent = owner;
+    impl->dialog.windowStyle = tmpl->style;
     impl->dialog.hasSysMenu = (tmpl->style & WS_SYSMENU) != 0;
     impl->dialog.ended = false;
     impl->dialog.modeless = !modal;
@@ -190,6 +184,7 @@ int CDialog::DoModal() {
     if (owner) ++owner->Impl()->modalOwnedCount;
     ModalStack().push_back(this);
     QWidget* frame = m_pImpl->frame;
+    WriteWindowManagerHints(static_cast<FrameWidget*>(frame), GetTemplate()->style);
     frame->show();
     frame->raise();
     frame->activateWindow();
@@ -219,6 +214,7 @@ BOOL CDialog::Create(CWnd* pParentWnd) {
     if (pParentWnd) m_pParentWnd = pParentWnd;
     if (!GetTemplate()) throw CException("Dialog template " + std::to_string(m_nIDTemplate) + " is missing.");
     if (!CreateDialogWindow(this, false)) return m_pImpl->frame ? TRUE : FALSE;
+    WriteWindowManagerHints(static_cast<FrameWidget*>(m_pImpl->frame.data()), GetTemplate()->style);
     m_pImpl->frame->show();
     return TRUE;
 }

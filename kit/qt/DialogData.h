@@ -26,6 +26,7 @@ struct DialogData {
     HICON bigIcon = nullptr;
     HICON smallIcon = nullptr;
     int defId = 0;
+    DWORD windowStyle = 0;       // the template's window style
     bool hasSysMenu = false;
     QEventLoop* loop = nullptr;  // running DoModal
     bool ended = false;          // EndDialog was called

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The old dialog manager's keyboard: Enter, Escape, Alt+Space and mnemonics,
+// The old dialog manager's keyboard: Enter, Escape, Alt+Space, Alt+F4, F10, mnemonics and radio arrows,
 // and the radio groups and clicks they act on.
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <algorithm>
 
 #include "kit/qt/DialogManager.h"
 #include "kit/qt/Dispatch.h"
@@ -57,6 +58,32 @@ void ClickRadio(CDialog* dlg, CWnd* ctl) {
     const int idx = IndexOf(dlg, ctl->Impl()->control.ctrlId);
     for (CButton* b : RadioGroupOf(dlg, idx)) b->SetCheck(b == ctl);
     SendClick(dlg, ctl->Impl()->control.ctrlId);
+}
+
+void MoveRadioTabStop(CDialog* dlg, CWnd* checked) {
+    const auto group = RadioGroupOf(dlg, IndexOf(dlg, checked->Impl()->control.ctrlId));
+    if (std::none_of(group.begin(), group.end(), [](CButton* b) { return b->Impl()->control.style & WS_TABSTOP; })) return;
+    for (CButton* b : group)
+        if (QWidget* w = b->Impl()->widget) w->setFocusPolicy(b == checked ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+// An arrow on a radio button checks the next one of its group (Down, Right) or
+// the one before (Up, Left), round the group, skipping disabled ones, and
+// notifies as a click on it does.
+static bool MoveRadioCheck(CDialog* dlg, CWnd* focus, int key) {
+    const auto group = RadioGroupOf(dlg, IndexOf(dlg, focus->Impl()->control.ctrlId));
+    const auto at = std::find(group.begin(), group.end(), focus);
+    if (at == group.end()) return false;
+    const int n = int(group.size()), step = key == Qt::Key_Down || key == Qt::Key_Right ? 1 : -1;
+    for (int i = 1; i < n; ++i) {
+        CButton* next = group[size_t(((at - group.begin()) + step * i + n) % n)];
+        const QWidget* w = next->Impl()->widget;
+        if (!w || !w->isEnabled() || w->isHidden()) continue;
+        next->SetFocus();
+        ClickRadio(dlg, next);
+        return true;
+    }
+    return true;
 }
 
 // Clicks (or focuses) the control whose mnemonic is c; false if there is none.
@@ -137,6 +164,15 @@ public:
         case Qt::Key_Escape:
             if (press) SendClick(dlg, IDCANCEL);
             return true;
+        case Qt::Key_F4:
+            // The close command of the system menu, also where no window manager takes the key.
+            if (!alt) return false;
+            if (press && dlg->Impl()->dialog.hasSysMenu) dlg->SendMessage(WM_SYSCOMMAND, SC_CLOSE);
+            return true;
+        case Qt::Key_F10:
+            if (k->modifiers() != Qt::NoModifier || !dlg->Impl()->dialog.menuBar) return false;
+            if (press) ToggleMenuBarKeyboardMode(dlg);
+            return true;
         case Qt::Key_Space:
             if (alt && dlg->Impl()->dialog.hasSysMenu) {
                 if (press) {
@@ -154,6 +190,15 @@ public:
         const bool inEdit = qobject_cast<QLineEdit*>(focus) != nullptr;
         CWnd* focusWnd = focus ? LookupHandle(focus) : nullptr;
         const bool onControl = focusWnd && focusWnd->Impl()->control.isControl;
+        if (onControl && focusWnd->Impl()->control.kind == CtlKind::AutoRadioButton && !(k->modifiers() & ~Qt::KeypadModifier)) {
+            switch (k->key()) {
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+            case Qt::Key_Left:
+            case Qt::Key_Right: return MoveRadioCheck(dlg, focusWnd, k->key());
+            default: break;
+            }
+        }
         if (alt || (onControl && !inEdit)) {
             if (RunMnemonic(dlg, KeyChar(k))) return true;
         }

@@ -24,7 +24,11 @@ std::vector<CButton*> RadioGroupFrom(CDialog* dlg, int start);
 std::vector<CButton*> RadioGroupOf(CDialog* dlg, int index);
 bool CanTakeFocus(WndImpl* c);
 void SendClick(CDialog* dlg, int id);
+// Checks ctl alone in its group and notifies the dialog, as a click on it does.
 void ClickRadio(CDialog* dlg, CWnd* ctl);
+// In a radio group with a tab stop, the tab stop goes with the check: Tab reaches
+// the group at its checked button.
+void MoveRadioTabStop(CDialog* dlg, CWnd* checked);
 bool RunMnemonic(CDialog* dlg, QChar c);
 void RunEnter(CDialog* dlg);
 QChar KeyChar(QKeyEvent* k);

@@ -2,6 +2,8 @@
 #include "kit/Menu.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolButton>
@@ -171,11 +173,112 @@ void PopupSystemMenu(CWnd* wnd, const QPoint& globalPos) {
     if (chosen) wnd->SendMessage(WM_SYSCOMMAND, chosen);
 }
 
+namespace {
+
+// The menu bar takes the keyboard only in its keyboard mode, which Qt marks by
+// giving it the focus: entered by a lone Alt, F10, or Alt with a mnemonic, and
+// always with an item highlighted. Everything else gives the keyboard back to
+// whoever had it, so no key is swallowed by a mode that nothing on screen shows.
+class KitMenuBar : public QMenuBar {
+public:
+    KitMenuBar(CWnd* wnd, QWidget* parent) : QMenuBar(parent), m_wnd(wnd) {
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+            if (now == this && old && old != this && old->window() == window()) m_restore = old;
+        });
+    }
+
+    void AddPopup(QMenu* popup) { popup->installEventFilter(&m_watcher); }
+
+    void ToggleKeyboardMode() {
+        if (hasFocus()) {
+            LeaveKeyboardMode();
+            return;
+        }
+        // Qt enters the mode on a lone Alt, seen as the override check of its
+        // press and then its release; F10 takes the same way in. (A key event
+        // of the Alt key itself reports Alt as the opposite of its state bits.)
+        QKeyEvent press(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::NoModifier);
+        QMenuBar::eventFilter(window(), &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::AltModifier);
+        QMenuBar::eventFilter(window(), &release);
+    }
+
+    void LeaveKeyboardMode() {
+        if (!hasFocus()) return;
+        QWidget* back = m_restore ? m_restore.data() : m_wnd->GetSafeHwnd();
+        if (back) back->setFocus(Qt::MenuBarFocusReason);
+        else clearFocus();
+    }
+
+protected:
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::Shortcut) m_byKeyboard = true;  // Alt with a mnemonic
+        return QMenuBar::event(e);
+    }
+    void keyPressEvent(QKeyEvent* e) override {
+        m_byKeyboard = true;
+        QMenuBar::keyPressEvent(e);
+    }
+    void mousePressEvent(QMouseEvent* e) override {
+        m_byKeyboard = false;
+        QMenuBar::mousePressEvent(e);
+    }
+    void focusInEvent(QFocusEvent* e) override {
+        QMenuBar::focusInEvent(e);
+        qApp->installEventFilter(&m_watcher);  // to see a click elsewhere in the window
+    }
+    void focusOutEvent(QFocusEvent* e) override {
+        QMenuBar::focusOutEvent(e);  // Qt leaves the mode here, unless a menu of the bar opens
+        qApp->removeEventFilter(&m_watcher);
+        // Deactivated, the window still names the bar as its focus, and would give
+        // it the keyboard again, out of the mode, when it comes back.
+        if (e->reason() == Qt::ActiveWindowFocusReason && window()->focusWidget() == this) {
+            if (QWidget* back = m_restore ? m_restore.data() : m_wnd->GetSafeHwnd()) back->setFocus(Qt::OtherFocusReason);
+        }
+    }
+
+private:
+    // Sees the bar's menus, and the whole application while the bar has the focus.
+    struct Watcher : QObject {
+        KitMenuBar* bar;
+        explicit Watcher(KitMenuBar* b) : bar(b) {}
+        bool eventFilter(QObject* object, QEvent* e) override { return bar->Watch(object, e); }
+    };
+
+    bool Watch(QObject* object, QEvent* e) {
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape && !m_byKeyboard) {
+            if (auto* popup = qobject_cast<QMenu*>(object); popup && popup->isVisible()) {
+                // Qt would go back to the bar's keyboard mode, as after a menu opened
+                // from the keyboard; a menu the pointer opened leaves nothing behind.
+                popup->close();
+                LeaveKeyboardMode();
+                return true;
+            }
+        }
+        if (e->type() == QEvent::MouseButtonPress && hasFocus()) {
+            auto* target = qobject_cast<QWidget*>(object);
+            if (target && target != this && target->window() == window()) LeaveKeyboardMode();
+        }
+        return false;
+    }
+
+    CWnd* m_wnd;
+    Watcher m_watcher{this};
+    QPointer<QWidget> m_restore;  // had the keyboard before the mode
+    bool m_byKeyboard = false;    // the open menu was opened from the keyboard
+};
+
+}  // namespace
+
+void ToggleMenuBarKeyboardMode(CWnd* wnd) {
+    if (auto* bar = static_cast<KitMenuBar*>(wnd->Impl()->dialog.menuBar); bar && bar->isVisible()) bar->ToggleKeyboardMode();
+}
+
 void InstallMenuBar(CWnd* wnd, const CMenuTemplate& tmpl, bool withSysMenu) {
     WndImpl* impl = wnd->Impl();
     impl->dialog.menu = std::make_unique<CMenu>();
     impl->dialog.menu->LoadFromTemplate(tmpl);
-    auto* bar = new QMenuBar(impl->frame);
+    auto* bar = new KitMenuBar(wnd, impl->frame);
     bar->setNativeMenuBar(false);
     bar->setFont(ControlFont());
     impl->dialog.menuBar = bar;
@@ -187,6 +290,7 @@ void InstallMenuBar(CWnd* wnd, const CMenuTemplate& tmpl, bool withSysMenu) {
         CMenu* sub = menu->GetSubMenu(pos);
         if (!sub) continue;
         QMenu* q = bar->addMenu(ToQ(menu->Data()->items[size_t(pos)].text));
+        bar->AddPopup(q);
         QObject::connect(q, &QMenu::aboutToShow, q, [q, sub, choose] { FillQMenu(q, sub, choose); });
         FillQMenu(q, sub, choose);
     }
@@ -196,6 +300,7 @@ void InstallMenuBar(CWnd* wnd, const CMenuTemplate& tmpl, bool withSysMenu) {
         button->setFocusPolicy(Qt::NoFocus);
         button->setIconSize(QSize(16, 16));
         button->setToolTip(QString());
+        button->setAccessibleName(QStringLiteral("Системное меню"));
         QObject::connect(button, &QToolButton::clicked, button, [wnd, button] {
             if (wnd->Impl()->InputBlocked()) return;
             PopupSystemMenu(wnd, button->mapToGlobal(QPoint(0, button->height())));

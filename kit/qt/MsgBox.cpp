@@ -63,7 +63,8 @@ int KitMessageBox(CWnd* pOwner, const CString& text, const CString& caption, UIN
         add(QStringLiteral("OK"), QMessageBox::AcceptRole, IDOK);
         break;
     }
-    box.setDefaultButton(static_cast<QPushButton*>(answers.front().button));
+    const size_t byDefault = (nType & MB_DEFMASK) == MB_DEFBUTTON2 && answers.size() > 1 ? 1 : 0;
+    box.setDefaultButton(static_cast<QPushButton*>(answers[byDefault].button));
     box.setEscapeButton(answers.back().button);
     // The keyboard goes back to the window that had it, as after DoModal: a
     // desktop without a window manager would hand it to nobody.

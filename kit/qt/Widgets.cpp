@@ -120,6 +120,7 @@ void ClientWidget::paintEvent(QPaintEvent* e) {
         }
     } reset{impl};
     wnd->SendMessage(WM_PAINT);
+    AccessPainted(this);
 }
 
 void ClientWidget::mousePressEvent(QMouseEvent* e) { DeliverMouse(wnd, e, ButtonMessage(e->button(), true)); }
@@ -127,6 +128,10 @@ void ClientWidget::mousePressEvent(QMouseEvent* e) { DeliverMouse(wnd, e, Button
 void ClientWidget::mouseDoubleClickEvent(QMouseEvent* e) { DeliverMouse(wnd, e, ButtonMessage(e->button(), true)); }
 void ClientWidget::mouseReleaseEvent(QMouseEvent* e) { DeliverMouse(wnd, e, ButtonMessage(e->button(), false)); }
 void ClientWidget::mouseMoveEvent(QMouseEvent* e) { DeliverMouse(wnd, e, WM_MOUSEMOVE); }
+// A pointer that jumps out of the window brings no last move inside it.
+void ClientWidget::leaveEvent(QEvent*) {
+    if (wnd && !wnd->Impl()->InputBlocked()) wnd->SendMessage(WM_MOUSELEAVE);
+}
 // True when key presses belong to the window itself (no control has the focus).
 static bool WindowHasKeyboard(CWnd* wnd) {
     if (!wnd) return false;
@@ -151,8 +156,11 @@ FrameWidget::FrameWidget(CWnd* w, QWidget* parent, Qt::WindowFlags flags) : QWid
 
 void FrameWidget::closeEvent(QCloseEvent* e) {
     // The window decides: WM_CLOSE runs its handler, whose default ends the dialog.
+    // Only a window with a system menu has a close box; some window managers
+    // (openbox) offer one on every window whatever its hints say, and it must
+    // do nothing where the window has none.
     e->ignore();
-    if (wnd && !wnd->Impl()->InputBlocked()) wnd->SendMessage(WM_CLOSE);
+    if (wnd && wnd->Impl()->dialog.hasSysMenu && !wnd->Impl()->InputBlocked()) wnd->SendMessage(WM_CLOSE);
 }
 
 // Keys that reach the frame itself (no focus widget) go to the window.
@@ -162,6 +170,18 @@ void FrameWidget::keyReleaseEvent(QKeyEvent* e) { OnKey(wnd, e, false); }
 // Releases while another program or a message box has the keyboard never come here.
 void FrameWidget::changeEvent(QEvent* e) {
     if (e->type() == QEvent::ActivationChange && !isActiveWindow()) KeysDown().clear();
+    // The window manager may offer minimising, maximising and full screen to any
+    // window; a window whose style names no such box takes its state back.
+    if (e->type() == QEvent::WindowStateChange && wnd) {
+        Qt::WindowStates refused = Qt::WindowMaximized | Qt::WindowFullScreen;
+        if (!(wnd->Impl()->dialog.windowStyle & WS_MINIMIZEBOX)) refused |= Qt::WindowMinimized;
+        if (windowState() & refused) {
+            QPointer<QWidget> self(this);
+            QTimer::singleShot(0, this, [self, refused] {
+                if (self) self->setWindowState(self->windowState() & ~refused);
+            });
+        }
+    }
     QWidget::changeEvent(e);
 }
 

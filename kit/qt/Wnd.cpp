@@ -8,6 +8,7 @@
 #include <QWindow>
 #include <cmath>
 
+#include "kit/qt/Access.h"
 #include "kit/qt/Convert.h"
 #include "kit/qt/Dispatch.h"
 #include "kit/qt/Image.h"
@@ -102,6 +103,13 @@ void CWnd::InvalidateRect(const CRect* lpRect, BOOL bErase) {
     m_pImpl->paint.pending += r;
     if (bErase) m_pImpl->paint.pendingErase = true;
     w->update(r);
+    kit_detail::AccessStale(w);
+}
+
+void CWnd::UpdateWindow() {
+    QWidget* w = m_pImpl->widget;
+    if (!w || m_pImpl->paint.pending.isEmpty() || !w->isVisible()) return;
+    w->repaint(m_pImpl->paint.pending);
 }
 
 void CWnd::GetClientRect(CRect* lpRect) const {

@@ -220,6 +220,24 @@ void Click(CWnd& wnd, CPoint pt, Button b) {
     MouseUp(wnd, pt, b);
 }
 
+void MouseLeave(CWnd& wnd) {
+    // What the platform hands over when the pointer leaves the window: a leave
+    // event to the QWindow, which tells the widget that had the pointer.
+    if (QWindow* window = TopWindow(wnd)) {
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(window, &leave);
+    }
+}
+
+CPoint MenuBarItemCentre(CWnd& wnd, int pos) {
+    QMenuBar* bar = wnd.Impl()->dialog.menuBar;
+    QWidget* client = Client(wnd);
+    if (!bar || !client || pos < 0 || pos >= int(bar->actions().size())) return CPoint{-1, -1};
+    const QPoint c = bar->mapTo(client->window(), bar->actionGeometry(bar->actions().at(pos)).center());
+    const QPoint inClient = client->mapFrom(client->window(), c);
+    return CPoint{inClient.x(), inClient.y()};
+}
+
 CPoint ControlCentre(CWnd& dlg, int id) {
     CWnd* ctl = dlg.GetDlgItem(id);
     QWidget* w = ctl ? ctl->GetSafeHwnd() : nullptr;

@@ -76,6 +76,11 @@ void MouseDown(CWnd& wnd, CPoint pt, Button b = Button::Left, Qt::KeyboardModifi
 void MouseUp(CWnd& wnd, CPoint pt, Button b = Button::Left, Qt::KeyboardModifiers mods = {});
 void MouseMove(CWnd& wnd, CPoint pt);
 void Click(CWnd& wnd, CPoint pt, Button b = Button::Left);
+// The pointer leaves the top-level window in one jump, with no move on the way out.
+void MouseLeave(CWnd& wnd);
+// The centre of the menu bar's item at `pos`, in the window's client coordinates
+// (above the client: y < 0), for a click on it; (-1, -1) if there is none.
+CPoint MenuBarItemCentre(CWnd& wnd, int pos);
 // The centre of control `id` in the dialog's client coordinates, and a left
 // click there (which Qt gives to whatever lies on top at that point).
 CPoint ControlCentre(CWnd& dlg, int id);

@@ -3,6 +3,7 @@
 
 #include "core/Field.h"
 #include "core/Random.h"
+#include "tests/support/Board.h"
 
 namespace {
 
@@ -28,8 +29,8 @@ TEST(Field, ConstructionSetsIndicesAndDefaults) {
 TEST(Field, BuildLaysOutOrderedBoardForEverySize) {
     CField f;
     for (uint32_t n = 3; n <= 10; ++n) {
-        const int step = 287 / n - 1;
-        f.Build(n, 283, 21, step);
+        const int step = BoardStep(n);
+        BuildBoard(f, n);
         const int ni = int(n);
         EXPECT_TRUE(f.IsSolved(n));
         EXPECT_EQ(f.m_nBlankCol, ni - 1);
@@ -54,10 +55,10 @@ TEST(Field, BuildLaysOutOrderedBoardForEverySize) {
 
 TEST(Field, SmallerBoardLeavesCellsOutsideTheLiveBlockAlone) {
     CField f;
-    f.Build(10, 283, 21, 27);
+    BuildBoard(f, 10);
     const CFieldRect outside = f.Cell(7, 8);
     const CFieldRect edge = f.Cell(3, 0);
-    f.Build(3, 283, 21, 94);
+    BuildBoard(f, 3);
     EXPECT_EQ(f.Cell(7, 8), outside);
     EXPECT_EQ(f.Cell(3, 0), edge);
     EXPECT_EQ(f.Cell(2, 2).m_nTile, 9);
@@ -68,7 +69,7 @@ TEST(Field, SmallerBoardLeavesCellsOutsideTheLiveBlockAlone) {
 TEST(Field, MoveTileSwapsAndMovesTheMovableFlags) {
     CField f;
     CRandom random;
-    f.Build(4, 283, 21, 70);
+    BuildBoard(f, 4);
     f.Shuffle(0, random);  // marks the blank's neighbours movable
     ASSERT_TRUE(f.Cell(2, 3).m_bMovable);
     ASSERT_TRUE(f.Cell(3, 2).m_bMovable);

@@ -5,25 +5,12 @@
 
 #include "core/Random.h"
 #include "core/Session.h"
+#include "tests/support/FakeSessionHost.h"
 
 namespace {
 
-struct FakeHost : ISessionHost {
-    bool clock = false;
-    int starts = 0, stops = 0;
-    std::vector<Region> repaints;
-    std::vector<CRect> rects;
-    CBoardArea area{287, 287, 280, 18};
-
-    void StartClock() override { clock = true; ++starts; }
-    void StopClock() override { clock = false; ++stops; }
-    void Repaint(Region r, int) override { repaints.push_back(r); }
-    void RepaintRect(const CRect& r) override { rects.push_back(r); }
-    CBoardArea BoardArea() const override { return area; }
-};
-
 struct Session : ::testing::Test {
-    FakeHost host;
+    FakeSessionHost host;
     CGameSession s{host};
 
     // Blank at the bottom right with its left neighbour out of place by one move.
@@ -50,8 +37,8 @@ TEST_F(Session, NewBoardBuildsInTheStoredAreaAndShowsTotals) {
     EXPECT_FALSE(host.clock);
     // 4 x 4 in (280, 18) side 287: step 70, first face at (284, 22).
     EXPECT_EQ(s.m_field.Cell(0, 0).m_rect, CRect(284, 22, 352, 90));
-    EXPECT_EQ(host.repaints, (std::vector<Region>{Region::BoardFrame, Region::ResultsPanel,
-                                                  Region::MovesBox, Region::ClockBox}));
+    EXPECT_EQ(host.Regions(), (std::vector<Region>{Region::BoardFrame, Region::ResultsPanel,
+                                                   Region::MovesBox, Region::ClockBox}));
 }
 
 TEST_F(Session, NewGameWalksOneMoreStepUpToTheCap) {
@@ -103,7 +90,7 @@ TEST_F(Session, MoveCountsOnPressAndTheWinOnRelease) {
     EXPECT_EQ(s.m_nGameMoves, 1);
     EXPECT_EQ(s.m_nLastTile, 15);
     EXPECT_EQ(host.rects.size(), 2u);
-    EXPECT_EQ(host.repaints.back(), Region::MovesBox);
+    EXPECT_EQ(host.Regions().back(), Region::MovesBox);
     s.OnTimer(1);
     s.OnTimer(1);  // ticks between press and release still count
     EXPECT_EQ(s.m_strClock, CString("2"));
@@ -165,7 +152,7 @@ TEST_F(Session, ClockTextFollowsTheSeconds) {
     s.OnNewGame();
     for (int i = 0; i < 10; ++i) s.OnTimer(1);
     EXPECT_EQ(s.m_strClock, CString("10"));
-    EXPECT_EQ(host.repaints.back(), Region::ClockText);
+    EXPECT_EQ(host.Regions().back(), Region::ClockText);
     s.OnNewBoard();
     EXPECT_EQ(s.m_strClock, CString("0"));
     EXPECT_EQ(s.m_nGameSeconds, 0);
@@ -184,6 +171,6 @@ TEST_F(Session, ClockTicksPastTheLeadingDigitRepaintTheBox) {
     for (const auto& t : ticks) {
         s.m_nGameSeconds = t.before;
         s.OnTimer(1);
-        EXPECT_EQ(host.repaints.back(), t.repainted) << "tick from " << t.before;
+        EXPECT_EQ(host.Regions().back(), t.repainted) << "tick from " << t.before;
     }
 }

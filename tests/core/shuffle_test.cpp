@@ -5,12 +5,13 @@
 
 #include "core/Field.h"
 #include "core/Random.h"
+#include "tests/support/Board.h"
 
 namespace {
 
 CField Ordered(uint32_t n) {
     CField f;
-    f.Build(n, 283, 21, 287 / n - 1);
+    BuildBoard(f, n);
     return f;
 }
 
@@ -95,7 +96,7 @@ TEST(Shuffle, LongWalksKeepTheBoardValidAndSolvable) {
         CField f = Ordered(n);
         for (uint32_t seed = 1; seed <= 40; ++seed) {
             // Re-using one board carries stale marks from walk to walk, as in play.
-            f.Build(n, 283, 21, 287 / n - 1);
+            BuildBoard(f, n);
             random.Seed(seed * 7919u);
             f.Shuffle(seed == 1 ? 10000 : 100 + int(seed) * 37, random);
             ExpectLiveInvariants(f, int(n));
@@ -160,7 +161,7 @@ TEST(Shuffle, WalkLeavesTheBackMarkOnItsLastCell) {
     if (f.m_nBlankRow == 2) EXPECT_EQ(end.m_bMayDown, 0);  // arrived going up
     else EXPECT_EQ(end.m_bMayRight, 0);                    // arrived going left
     // A later Build keeps it.
-    f.Build(4, 283, 21, 70);
+    BuildBoard(f, 4);
     const CFieldRect& kept = f.Cell(end.m_nCol, end.m_nRow);
     EXPECT_EQ(kept.m_bMayDown && kept.m_bMayRight, 0);
 }

@@ -19,7 +19,7 @@ entry() { sed -n "/^\[Desktop Entry\]/,/^\[/{s/^$2=//p}" "$1"; }
 # will run from, BINDIR the programs' folder under it.
 check() {
     local root=$1 prefix=$2 bin=$3
-    local desktop=$root/share/applications/tilvara.desktop
+    local desktop=$root/share/applications/io.github.tilvara.Tilvara.desktop
     local metainfo=$root/share/metainfo/io.github.tilvara.Tilvara.metainfo.xml
     [ -x "$root/$bin/tilvara" ] || fail "$prefix: no $bin/tilvara"
     [ -x "$root/$bin/tilvara-launcher" ] || fail "$prefix: no $bin/tilvara-launcher"
@@ -50,7 +50,12 @@ check() {
     [ "$(entry "$desktop" Categories)" = "Game;LogicGame;" ] || fail "categories"
     [ "$(entry "$desktop" Icon)" = "tilvara" ] || fail "icon name"
     [ -n "$(entry "$desktop" Comment)" ] && [ -n "$(entry "$desktop" 'Comment\[ru\]')" ] || fail "comments"
-    grep -q '<launchable type="desktop-id">tilvara.desktop</launchable>' "$metainfo" || fail "launchable"
+    grep -q '<launchable type="desktop-id">io.github.tilvara.Tilvara.desktop</launchable>' "$metainfo" || fail "launchable"
+    appstream-util validate-relax --nonet "$metainfo" >/dev/null || fail "$prefix: appstream-util validate-relax"
+    appstreamcli validate --pedantic --no-net "$metainfo" >/dev/null || fail "$prefix: appstreamcli validate --pedantic"
+    [ "$(entry "$desktop" StartupNotify)" = true ] || fail "StartupNotify"
+    grep -q '^Keywords\[ru\]=.*пятнашки;' "$desktop" || fail "Russian keywords: $(entry "$desktop" 'Keywords\[ru\]')"
+    [ -f "$root/share/icons/hicolor/scalable/apps/tilvara.svg" ] || fail "$prefix: no scalable icon"
 
     # The entry starts the launcher, the launcher the game, by absolute paths.
     [ "$(entry "$desktop" TryExec)" = "$prefix/$bin/tilvara-launcher" ] || fail "TryExec $(entry "$desktop" TryExec)"

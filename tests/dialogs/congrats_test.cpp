@@ -52,6 +52,7 @@ private slots:
     void nameBoxKeepsOnlyWindows1251_data();
     void nameBoxKeepsOnlyWindows1251();
     void escapeEndsWithoutOk();
+    void noCloseBoxAndNoWayToClose();
 };
 
 // Each row: nothing for place 0, else the embossed text in green (1 … 3) or
@@ -193,6 +194,34 @@ void CongratsTest::escapeEndsWithoutOk() {
     });
     QCOMPARE(result, IDCANCEL);
     QVERIFY(dlg.m_strPlayerName.IsEmpty());
+}
+
+// No system menu: the window asks for a caption alone, and neither a window
+// manager's close request nor Alt+F4 ends it; OK still takes the name.
+void CongratsTest::noCloseBoxAndNoWayToClose() {
+    CCongratsDlg dlg;
+    dlg.m_nPlaceTotal = 1;
+    Qt::WindowFlags flags;
+    bool openAfterClose = false, openAfterAltF4 = false;
+    const int result = RunModal(dlg, [&](CDialog& d) {
+        QWidget* frame = kit::testing::FrameWidget(d);
+        flags = frame->windowFlags();
+        QCloseEvent close;
+        QCoreApplication::sendEvent(frame->windowHandle(), &close);
+        openAfterClose = d.IsModalRunning();
+        kit::testing::KeyPress(d, Qt::Key_F4, Qt::AltModifier);
+        kit::testing::KeyRelease(d, Qt::Key_F4, Qt::AltModifier);
+        openAfterAltF4 = d.IsModalRunning();
+        kit::testing::TypeText(d, "Ann");
+        kit::testing::KeyPress(d, Qt::Key_Return);
+    });
+    QVERIFY(flags & Qt::WindowTitleHint);
+    QVERIFY(!(flags & (Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
+                       Qt::WindowMaximizeButtonHint)));
+    QVERIFY(openAfterClose);
+    QVERIFY(openAfterAltF4);
+    QCOMPARE(result, IDOK);
+    QCOMPARE(dlg.m_strPlayerName, CString("Ann"));
 }
 
 QTEST_MAIN(CongratsTest)

@@ -36,7 +36,8 @@ private slots:
     void initTestCase() { RegisterResources(); }
 
     void opensWithValuesAndFocusOnOk();
-    void tabVisitsOnlyButtonsAndBox();
+    void tabVisitsButtonsBoxAndCheckedSize();
+    void sizeFromTheKeyboard();
     void stepButtons_data();
     void stepButtons();
     void stepButtonIgnoresUnexchangedText();
@@ -67,21 +68,67 @@ void ParamsTest::opensWithValuesAndFocusOnOk() {
     QCOMPARE(focus, IDOK);
 }
 
-void ParamsTest::tabVisitsOnlyButtonsAndBox() {
+void ParamsTest::tabVisitsButtonsBoxAndCheckedSize() {
     CParamsDlg dlg;
     dlg.m_steps = 100;
     dlg.m_sizeIndex = 1;
     QList<int> visited;
     RunModal(dlg, [&](CDialog& d) {
-        for (int i = 0; i < 11; ++i) {
+        for (int i = 0; i < 12; ++i) {
             kit::testing::KeyPress(d, Qt::Key_Tab);
             kit::testing::KeyRelease(d, Qt::Key_Tab);
             visited << FocusId(d);
         }
         d.EndDialog(IDCANCEL);
     });
-    const QList<int> expected = {IDCANCEL, 1016, 1017, 1018, 1019, 1020, 1021, 1022, 1023, IDC_STEPS, IDOK};
+    // The size group takes part where it stands, at its checked button.
+    const QList<int> expected = {IDCANCEL, 1016, 1017, 1018, 1019, 1020, 1021, 1022, 1023, IDC_STEPS, 1027, IDOK};
     QCOMPARE(visited, expected);
+}
+
+// Tab reaches the checked size; the arrows move the check round the group, and
+// each move proposes that size's steps as a click does.
+void ParamsTest::sizeFromTheKeyboard() {
+    CParamsDlg dlg;
+    dlg.m_steps = 100;
+    dlg.m_sizeIndex = 1;
+    struct Step {
+        int key;
+        int size;
+        QString box;
+    };
+    const Step steps[] = {{Qt::Key_Down, 2, "400"}, {Qt::Key_Right, 3, "900"}, {Qt::Key_Up, 2, "400"},
+                          {Qt::Key_Left, 1, "100"}, {Qt::Key_Up, 0, "50"},     {Qt::Key_Up, 7, "7000"},
+                          {Qt::Key_Down, 0, "50"},  {Qt::Key_Down, 1, "100"},  {Qt::Key_Down, 2, "400"}};
+    QList<int> sizes, focus;
+    QStringList boxes;
+    int backTo = 0;
+    const int result = RunModal(dlg, [&](CDialog& d) {
+        for (int i = 0; i < 11; ++i) kit::testing::KeyPress(d, Qt::Key_Tab);
+        focus << FocusId(d);
+        for (const Step& s : steps) {
+            kit::testing::KeyPress(d, s.key);
+            kit::testing::KeyRelease(d, s.key);
+            sizes << CheckedSize(d);
+            boxes << BoxText(d);
+            focus << FocusId(d);
+        }
+        // Out of the group and back in: Tab stops at the size now checked.
+        kit::testing::KeyPress(d, Qt::Key_Tab);
+        kit::testing::KeyPress(d, Qt::Key_Backtab, Qt::ShiftModifier);
+        backTo = FocusId(d);
+        kit::testing::KeyPress(d, Qt::Key_Return);
+    });
+    QCOMPARE(focus.first(), 1027);
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        QCOMPARE(sizes[int(i)], steps[i].size);
+        QCOMPARE(boxes[int(i)], steps[i].box);
+        QCOMPARE(focus[int(i) + 1], IDC_SIZE_3 + steps[i].size);
+    }
+    QCOMPARE(backTo, 1028);
+    QCOMPARE(result, IDOK);
+    QCOMPARE(dlg.m_sizeIndex, 2);
+    QCOMPARE(dlg.m_steps, 400u);
 }
 
 void ParamsTest::stepButtons_data() {

@@ -6,6 +6,22 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
+
+# Every event a screen reader would hear is taken in, so that any the client library
+# rejects is printed on stderr, where the calling script looks for it.
+focused = []
+
+
+def on_event(event):
+    if event.type.startswith("object:state-changed:focused") and event.detail1:
+        try:
+            focused.append(event.source.name)
+        except Exception:
+            pass
+
+
+pyatspi.Registry.registerEventListener(on_event, "object", "focus", "window")
 
 
 def fail(msg):
@@ -16,6 +32,8 @@ def fail(msg):
 def wait(what, cond, seconds=20):
     end = time.monotonic() + seconds
     while time.monotonic() < end:
+        while GLib.MainContext.default().iteration(False):
+            pass
         try:
             v = cond()
             if v:
@@ -72,7 +90,7 @@ moves = find(win, "label", "Число ходов")
 clock = find(win, "label", "Время (сек)")
 if not moves or not clock:
     fail("no counter labels")
-if moves.queryText().getText(0, -1) != "0":
+if moves.queryText().getText(0, -1) != "Число ходов 0":
     fail("moves text " + moves.queryText().getText(0, -1))
 if find(win, "table"):
     fail("a board in the title state")
@@ -86,13 +104,20 @@ names = [[table.getAccessibleAt(r, c).name for c in range(4)] for r in range(4)]
 print("board:", names)
 if names[3][2] != "пусто" or names[3][3] != "15" or names[0][0] != "1":
     fail("cells named wrongly")
-wait("resumed moves not shown", lambda: moves.queryText().getText(0, -1) == "5")
-if clock.queryText().getText(0, -1) != "57":
+wait("resumed moves not shown", lambda: moves.queryText().getText(0, -1) == "Число ходов 5")
+wait("the reader not taken to the gap", lambda: "пусто" in focused)
+if clock.queryText().getText(0, -1) != "Время (сек) 57":
     fail("clock text " + clock.queryText().getText(0, -1))
 
 press(table.getAccessibleAt(3, 3))  # tile 15 slides left into the gap, which wins
 wait("tile 15 did not move", lambda: table.getAccessibleAt(3, 2).name == "15")
 if table.getAccessibleAt(3, 3).name != "пусто":
     fail("the gap is not where tile 15 was")
-wait("the move not counted", lambda: moves.queryText().getText(0, -1) == "6")
+wait("the move not counted", lambda: moves.queryText().getText(0, -1) == "Число ходов 6")
+wait("the reader not taken to the tile that moved", lambda: "15" in focused)
+# The win's congratulation opens: its events are taken in too.
+end = time.monotonic() + 1
+while time.monotonic() < end:
+    GLib.MainContext.default().iteration(False)
+    time.sleep(0.05)
 print("tree and actions: ok")

@@ -21,5 +21,13 @@ export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 "$make_slot" 3
 start_game
 wait_drawn
-timeout 90 /usr/bin/python3 "$(dirname "$0")/atspi_board.py" || fail "the accessibility check failed"
+timeout 90 /usr/bin/python3 "$(dirname "$0")/atspi_board.py" 2>"$work/client.err" || {
+    cat "$work/client.err"
+    fail "the accessibility check failed"
+}
+# What the client library rejected (malformed signals) it reports as warnings.
+if grep -q "WARNING" "$work/client.err"; then
+    cat "$work/client.err"
+    fail "the accessibility client rejected signals"
+fi
 echo "e2e access: ok"

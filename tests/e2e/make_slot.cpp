@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
-// Writes a 4 x 4 game parked one move from the end into GamesFiles/GameN.GM.
+// Writes a game parked near its end into GamesFiles/GameN.GM:
+// make_slot N [size moves-away], by default 4 x 4 one move from the end.
 #include <cstdlib>
 
 #include "tests/support/ParkedGame.h"
 
 int main(int argc, char** argv) {
-    ParkNearlySolvedGame(argc > 1 ? std::atoi(argv[1]) : 1, 5, 57);
+    const int size = argc > 2 ? std::atoi(argv[2]) : 4, away = argc > 3 ? std::atoi(argv[3]) : 1;
+    ParkNearlySolvedGame(argc > 1 ? std::atoi(argv[1]) : 1, 5, 57, size, away);
     return 0;
 }

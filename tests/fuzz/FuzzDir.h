@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <string>
 
-#include "core/Session.h"
 
 // The loaders work on the relative folder GamesFiles. Each input runs inside a private
 // temporary folder (on tmpfs where there is one, as failed loads write fresh files) and
@@ -58,14 +57,6 @@ inline void WriteFile(const char* path, const uint8_t* data, size_t size) {
     if (size && std::fwrite(data, 1, size, f) != size) std::abort();
     std::fclose(f);
 }
-
-struct FuzzHost : ISessionHost {
-    void StartClock() override {}
-    void StopClock() override {}
-    void Repaint(Region, int) override {}
-    void RepaintRect(const CRect&) override {}
-    CBoardArea BoardArea() const override { return {287, 287, 280, 18}; }
-};
 
 // With TILVARA_FUZZ_SEEDS=<folder> the program writes its valid seed file there and ends.
 inline const char* SeedFolder() { return std::getenv("TILVARA_FUZZ_SEEDS"); }

@@ -6,10 +6,11 @@
 #include "leaderboard/GameState.h"
 #include "base/Exceptions.h"
 #include "tests/fuzz/FuzzDir.h"
+#include "tests/support/FakeSessionHost.h"
 
 namespace {
 
-FuzzHost g_host;
+FakeSessionHost g_host;
 
 CGameState& State() {
     static CGameState s(g_host);
@@ -35,6 +36,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CGameState& s = State();
+    g_host.Forget();
     FuzzDir::Instance().Run([&] {
         WriteFile("GamesFiles/Results.RES", data, size);
         try {

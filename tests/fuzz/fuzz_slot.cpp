@@ -6,10 +6,11 @@
 #include "base/Exceptions.h"
 #include "storage/Slots.h"
 #include "tests/fuzz/FuzzDir.h"
+#include "tests/support/FakeSessionHost.h"
 
 namespace {
 
-FuzzHost g_host;
+FakeSessionHost g_host;
 
 CSlotSession& Session() {
     static CSlotSession s(g_host);
@@ -36,6 +37,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CSlotSession& s = Session();
+    g_host.Forget();
     FuzzDir::Instance().Run([&] {
         WriteFile("GamesFiles/Game1.GM", data, size);
         s.m_nSteps = 100;

@@ -3,7 +3,8 @@
 // A dialog whose paint handler the test supplies, for drawing through the real paint path.
 #include <functional>
 
-#include "kit/Kit.h"
+#include "kit/Dc.h"
+#include "kit/Dialog.h"
 #include "kit/testing/Testing.h"
 
 inline const CDialogTemplate& PlainTemplate() {

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <set>
 
 #include "core/Random.h"
 #include "leaderboard/GameState.h"
+#include "storage/SetAside.h"
 #include "tests/storage/SystemFixtures.h"
 #include "tests/storage/TempDir.h"
+#include "tests/support/FakeSessionHost.h"
 
 namespace {
 
@@ -89,7 +92,7 @@ size_t ExpectedFileSize(const CListResults& list) {
 }
 
 struct Board : InTempDir {
-    FakeHost host;
+    FakeSessionHost host;
     uint32_t start = CTime::GetCurrentTime().GetTime();
     CGameState g{host};
 
@@ -241,6 +244,46 @@ TEST_F(Board, UnreadableFileIsLeftAloneAndTheTablesStay) {
     EXPECT_TRUE(fs::is_directory(kPath));
     EXPECT_EQ(Listing("GamesFiles"), std::vector<std::string>{"Results.RES"});
     ExpectSameTables(g.m_listResults, before);
+}
+
+// A pipe in the file's place would hold the start up for ever: it is not a file, so it
+// is not read, not set aside and not written over.
+TEST_F(Board, PipeInTheFilesPlaceIsUnreadableAtOnce) {
+    ASSERT_EQ(::mkfifo(kPath, 0666), 0);
+    try {
+        g.LoadResults();
+        ADD_FAILURE() << "loaded";
+    } catch (const CFileException& e) {
+        const std::string what = e.what();
+        EXPECT_NE(what.find((fs::current_path() / kPath).string() + ": на этом месте находится не обычный файл"),
+                  std::string::npos)
+            << what;
+    }
+    EXPECT_TRUE(g.ResultsUnread());
+    EXPECT_TRUE(fs::is_fifo(kPath));
+    EXPECT_EQ(Listing("GamesFiles"), std::vector<std::string>{"Results.RES"});
+}
+
+// With every name for a copy taken, the damaged file stays, the message says so, and
+// the defaults in memory never replace it.
+TEST_F(Board, DamagedFileAtTheCapOfCopiesStaysAsItIs) {
+    for (int i = 0; i < kMaxSetAside; ++i) {
+        const std::string name = std::string(kPath) + ".bad" + (i == 0 ? "" : "." + std::to_string(i));
+        WriteAll(name, {static_cast<uint8_t>(i), static_cast<uint8_t>(i >> 8)});
+    }
+    const Bytes damaged = {9, 9, 9};
+    WriteAll(kPath, damaged);
+    try {
+        g.LoadResults();
+        ADD_FAILURE() << "loaded";
+    } catch (const CArchiveException& e) {
+        const std::string what = e.what();
+        EXPECT_NE(what.find("уже отложено 10000 поврежденных копий"), std::string::npos) << what;
+        EXPECT_NE(what.find("оставлен как есть и не будет перезаписан при закрытии игры"), std::string::npos) << what;
+    }
+    EXPECT_TRUE(g.ResultsUnread());
+    EXPECT_EQ(ReadAll(kPath), damaged);
+    EXPECT_EQ(Listing("GamesFiles").size(), size_t(kMaxSetAside) + 1);
 }
 
 TEST_F(Board, FileWithoutReadPermissionIsLeftAlone) {

@@ -3,7 +3,9 @@
 # Every source, build and script file of the project names its licence near the top.
 set -euo pipefail
 cd "$1"
-missing=$(find . \( -path ./build -o -path ./.git -o -path ./docs \) -prune -o -type f \
+# Build trees are skipped: build/ here, obj-*/ and debian/'s staging in a package build.
+missing=$(find . \( -path ./build -o -path ./.git -o -path ./docs -o -path './obj-*' -o -path ./debian/tmp \
+                 -o -path ./debian/tilvara -o -path ./debian/.debhelper \) -prune -o -type f \
     \( -name '*.cpp' -o -name '*.h' -o -name '*.c' -o -name '*.sh' -o -name '*.py' \
        -o -name 'CMakeLists.txt' -o -name '*.cmake' -o -name '*.in' -o -name '*.qrc' \
        -o -name '*.xml' -o -name '*.6' -o -path ./.ci/run \) -print |

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "core/Session.h"
 
 using Bytes = std::vector<uint8_t>;
 
@@ -52,18 +51,3 @@ inline std::vector<std::string> Listing(const std::filesystem::path& dir) {
     std::sort(names.begin(), names.end());
     return names;
 }
-
-struct FakeHost : ISessionHost {
-    bool clock = false;
-    std::vector<std::pair<Region, int>> repaints;
-    CBoardArea area{287, 287, 280, 18};
-
-    void StartClock() override { clock = true; }
-    void StopClock() override { clock = false; }
-    void Repaint(Region r, int index) override { repaints.emplace_back(r, index); }
-    void RepaintRect(const CRect&) override {}
-    CBoardArea BoardArea() const override { return area; }
-    bool Repainted(Region r, int index = 0) const {
-        return std::find(repaints.begin(), repaints.end(), std::make_pair(r, index)) != repaints.end();
-    }
-};

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <sys/resource.h>
 
@@ -76,6 +77,8 @@ TEST_F(Archive, TextPrefixFormsAtTheirBoundaries) {
     const Case cases[] = {
         {254, {0xFE}},
         {255, {0xFF, 0xFF, 0x00}},
+        {4096, {0xFF, 0x00, 0x10}},
+        {4097, {0xFF, 0x01, 0x10}},
         {65533, {0xFF, 0xFD, 0xFF}},
         {65534, {0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0x00, 0x00}},
         {70000, {0xFF, 0xFF, 0xFF, 0x70, 0x11, 0x01, 0x00}},
@@ -92,9 +95,19 @@ TEST_F(Archive, TextPrefixFormsAtTheirBoundaries) {
 
         CString back;
         int32_t after = 0;
-        Load("t", [&](CArchive& ar) { ar >> back >> after; });
-        EXPECT_EQ(back.Bytes(), text);
-        EXPECT_EQ(after, 7);
+        if (c.length <= CArchive::kMaxText) {
+            Load("t", [&](CArchive& ar) { ar >> back >> after; });
+            EXPECT_EQ(back.Bytes(), text);
+            EXPECT_EQ(after, 7);
+        } else {
+            // Far longer than any text the program writes: the reader takes it as damage.
+            try {
+                Load("t", [&](CArchive& ar) { ar >> back; });
+                ADD_FAILURE() << "no error";
+            } catch (const CArchiveException& e) {
+                EXPECT_EQ(e.m_cause, CArchiveException::badIndex);
+            }
+        }
     }
 }
 
@@ -299,6 +312,9 @@ TEST_F(Archive, FailingWriteRaisesFileErrorAndKeepsTheOldFile) {
 TEST_F(Archive, OpenFailuresNameTheFile) {
     fs::create_directory("folder");
     WriteAll("plain", {1});
+    // A pipe or a device would block or act when opened: they are refused at once.
+    ASSERT_EQ(::mkfifo("pipe", 0666), 0);
+    fs::create_symlink("/dev/zero", "device");
     struct Case {
         fs::path path;
         unsigned flags;
@@ -309,6 +325,10 @@ TEST_F(Archive, OpenFailuresNameTheFile) {
         {"nofolder/data", CFile::modeCreate | CFile::modeWrite},
         {"plain/data", CFile::modeCreate | CFile::modeWrite},  // a file where the folder should be
         {"folder", CFile::modeCreate | CFile::modeWrite},
+        {"pipe", CFile::modeRead},
+        {"pipe", CFile::modeCreate | CFile::modeWrite},
+        {"device", CFile::modeRead},
+        {"device", CFile::modeCreate | CFile::modeWrite},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -318,9 +338,14 @@ TEST_F(Archive, OpenFailuresNameTheFile) {
         } catch (const CFileException& e) {
             EXPECT_EQ(e.m_strFileName, c.path.string());
             EXPECT_NE(std::string(e.what()).find(c.path.string()), std::string::npos);
+            if (c.path == "pipe" || c.path == "device") {
+                EXPECT_NE(std::string(e.what()).find("не обычный файл"), std::string::npos) << e.what();
+            }
         }
     }
-    EXPECT_EQ(Listing("."), (std::vector<std::string>{"folder", "plain"}));
+    EXPECT_EQ(Listing("."), (std::vector<std::string>{"device", "folder", "pipe", "plain"}));
+    EXPECT_TRUE(fs::is_fifo("pipe"));
+    EXPECT_TRUE(fs::is_symlink("device"));
 }
 
 TEST_F(Archive, StatusAndRemove) {

@@ -5,6 +5,8 @@
 #include "storage/Archive.h"
 #include "storage/Slots.h"
 #include "tests/storage/TempDir.h"
+#include "tests/support/Board.h"
+#include "tests/support/FakeSessionHost.h"
 
 namespace {
 
@@ -65,7 +67,7 @@ void ExpectSameBoard(const CField& a, const CField& b) {
 }
 
 struct Game : InTempDir {
-    FakeHost host;
+    FakeSessionHost host;
     CSlotSession s{host};
 
     void SetUp() override {
@@ -123,9 +125,9 @@ TEST_F(Slots, RoundTripKeepsStaleCellsAndSetsTheLiveSize) {
     // overwritten, everything else comes from earlier builds and walks.
     CField f;
     CRandom random;
-    f.Build(10, 283, 21, 27);
+    BuildBoard(f, 10);
     f.Shuffle(500, random);
-    f.Build(3, 283, 21, 94);
+    BuildBoard(f, 3);
     f.Shuffle(60, random);
     f.m_nSavedSize = 3;
     f.m_strSavedClock = "";
@@ -163,15 +165,15 @@ TEST_F(Slots, TruncatedFileIsEndOfFileAtEveryOffset) {
 }
 
 TEST(SlotBoard, ValidityOfAParkedBoard) {
-    const CBoardArea area{287, 287, 280, 18};  // the main window's, as its paint stores it
+    const CBoardArea area = kBoardArea;
     CField good;
     CRandom random;
-    good.Build(4, 283, 21, 70);
+    BuildBoard(good, 4);
     good.Shuffle(200, random);
     good.m_nSavedSize = 4;
     good.m_nSavedMoves = 0;
     good.m_nSavedSeconds = 0;
-    EXPECT_TRUE(IsValidParkedBoard(good, area));
+    EXPECT_TRUE(IsValidParkedBoard(good));
 
     struct Case {
         const char* what;
@@ -189,24 +191,6 @@ TEST(SlotBoard, ValidityOfAParkedBoard) {
         {"tile 0", [](CField& f) { f.Cell((f.m_nBlankCol + 1) % 4, 1).m_nTile = 0; }},
         {"negative moves", [](CField& f) { f.m_nSavedMoves = -1; }},
         {"negative seconds", [](CField& f) { f.m_nSavedSeconds = INT32_MIN; }},
-        {"face far outside the window", [](CField& f) { f.Cell(1, 1).m_rect.right = 2000000000; }},
-        {"empty face", [](CField& f) { f.Cell(2, 0).m_rect.bottom = f.Cell(2, 0).m_rect.top; }},
-        // Faces inside the window but not where the board is: painted over other things.
-        {"a face one pixel wider", [](CField& f) { f.Cell(3, 3).m_rect.right += 1; }},
-        {"a face moved over the buttons", [](CField& f) { f.Cell(0, 0).m_rect.OffsetRect(-200, 0); }},
-        {"two faces swapped", [](CField& f) { std::swap(f.Cell(0, 1).m_rect, f.Cell(1, 0).m_rect); }},
-        {"built for another place", [](CField& f) {
-             CField other(f);
-             other.Build(4, 20, 21, 70);
-             for (int c = 0; c < 4; ++c)
-                 for (int r = 0; r < 4; ++r) f.Cell(c, r).m_rect = other.Cell(c, r).m_rect;
-         }},
-        {"built with the step of a 5 x 5 board", [](CField& f) {
-             CField other(f);
-             other.Build(4, 283, 21, 56);
-             for (int c = 0; c < 4; ++c)
-                 for (int r = 0; r < 4; ++r) f.Cell(c, r).m_rect = other.Cell(c, r).m_rect;
-         }},
         {"a far tile marked movable",
          [](CField& f) { f.Cell(f.m_nBlankCol >= 2 ? 0 : 3, f.m_nBlankRow).m_bMovable = 1; }},
         {"a neighbour of the blank not movable",
@@ -215,7 +199,7 @@ TEST(SlotBoard, ValidityOfAParkedBoard) {
     for (const Case& c : cases) {
         CField f(good);
         c.spoil(f);
-        EXPECT_FALSE(IsValidParkedBoard(f, area)) << c.what;
+        EXPECT_FALSE(IsValidParkedBoard(f)) << c.what;
     }
     // Every size the builder makes in that area is accepted, stale cells outside aside.
     for (uint32_t n = 3; n <= 10; ++n) {
@@ -224,7 +208,32 @@ TEST(SlotBoard, ValidityOfAParkedBoard) {
         f.Build(n, at.left, at.top, at.step);
         f.Shuffle(50, random);
         f.m_nSavedSize = int32_t(n);
-        EXPECT_TRUE(IsValidParkedBoard(f, area)) << n;
+        EXPECT_TRUE(IsValidParkedBoard(f)) << n;
+    }
+
+    // Faces of another layout, or spoilt ones, say nothing about the tiles: the board is
+    // played with the faces the builder gives it here, never over the buttons.
+    const Case faces[] = {
+        {"a face one pixel wider", [](CField& f) { f.Cell(3, 3).m_rect.right += 1; }},
+        {"a face moved over the buttons", [](CField& f) { f.Cell(0, 0).m_rect.OffsetRect(-200, 0); }},
+        {"face far outside the window", [](CField& f) { f.Cell(1, 1).m_rect.right = 2000000000; }},
+        {"empty face", [](CField& f) { f.Cell(2, 0).m_rect.bottom = f.Cell(2, 0).m_rect.top; }},
+        {"two faces swapped", [](CField& f) { std::swap(f.Cell(0, 1).m_rect, f.Cell(1, 0).m_rect); }},
+        {"built with the step of a 5 x 5 board", [](CField& f) {
+             CField other(f);
+             other.Build(4, 20, 21, 56);
+             for (int c = 0; c < 4; ++c)
+                 for (int r = 0; r < 4; ++r) f.Cell(c, r).m_rect = other.Cell(c, r).m_rect;
+         }},
+    };
+    for (const Case& c : faces) {
+        CField f(good);
+        c.spoil(f);
+        EXPECT_TRUE(IsValidParkedBoard(f)) << c.what;
+        PlaceParkedFaces(f, area);
+        for (int col = 0; col < 4; ++col)
+            for (int row = 0; row < 4; ++row)
+                EXPECT_EQ(f.Cell(col, row).m_rect, good.Cell(col, row).m_rect) << c.what << " " << col << "," << row;
     }
 }
 
@@ -327,7 +336,20 @@ TEST_F(Game, DamagedSlotIsSetAsideAndTheGameInPlayStays) {
         {"blank outside", with(0, 7)},
         {"blank cell holds a tile", with(cells + 24, 3)},
         {"negative moves", with(16, 0xFFFFFFFF)},
-        {"a face over the buttons", with(cells + 8, 5)},
+        {"a clock text far longer than any written", [&] {
+             Bytes b(good.begin(), good.begin() + 24);
+             b.insert(b.end(), {0xFF, 0x88, 0x13});  // 5000 bytes, all there
+             b.insert(b.end(), 5000, '9');
+             b.insert(b.end(), good.begin() + 25 + good[24], good.end());
+             return b;
+         }()},
+        {"a wide clock text far longer than any written", [&] {
+             Bytes b(good.begin(), good.begin() + 24);
+             b.insert(b.end(), {0xFF, 0xFE, 0xFF, 0xFF, 0x00, 0x10});  // 4096 wide characters
+             b.insert(b.end(), 8192, '9');
+             b.insert(b.end(), good.begin() + 25 + good[24], good.end());
+             return b;
+         }()},
         {"text prefix of 4 GiB", [&] {
              Bytes b(good.begin(), good.begin() + 24);
              b.insert(b.end(), {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
@@ -369,6 +391,19 @@ TEST_F(Game, DamagedSlotIsSetAsideAndTheGameInPlayStays) {
     }
     // Every copy is still there as it was.
     for (size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(ReadAll(kept[i]), cases[i].file) << kept[i];
+    // The same damage again is kept once: the message names the copy already there.
+    WriteAll("GamesFiles/Game4.GM", cases[2].file);
+    s.ScanSlots();
+    try {
+        s.PressSlot(3);
+        ADD_FAILURE() << "resumed";
+    } catch (const CArchiveException& e) {
+        EXPECT_NE(std::string(e.what()).find((fs::current_path() / kept[2]).string() + ","), std::string::npos)
+            << e.what();
+    }
+    EXPECT_FALSE(CFile::GetStatus("GamesFiles/Game4.GM"));
+    EXPECT_EQ(s.m_bSlotUsed[3], 0);
+    EXPECT_EQ(Listing("GamesFiles").size(), kept.size() + 1);  // the copies and Game1.GM
     // The good slot still resumes.
     s.PressSlot(0);
     EXPECT_EQ(s.m_nSize, 4u);

@@ -26,6 +26,13 @@ std::unique_ptr<CGameDlg> OpenMainWindow() {
     return dlg;
 }
 
+void MainWindowTestCase::init() { m_dir = std::make_unique<ScopedWorkDir>(); }
+
+void MainWindowTestCase::cleanup() {
+    TestApp().m_pMainWnd = nullptr;
+    m_dir.reset();
+}
+
 std::vector<unsigned char> ReadFileBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -2,6 +2,7 @@
 #pragma once
 #include <QColor>
 #include <QImage>
+#include <QObject>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -23,6 +24,19 @@ void CloseThroughTheWindow(CWnd& wnd);
 
 // The main window created modeless in the current directory, as the program starts it.
 std::unique_ptr<CGameDlg> OpenMainWindow();
+
+// What the main-window test classes share: each test function runs in a fresh working
+// directory and leaves no main window behind on the application.
+class MainWindowTestCase : public QObject {
+    Q_OBJECT
+
+protected slots:
+    void init();
+    void cleanup();
+
+private:
+    std::unique_ptr<ScopedWorkDir> m_dir;
+};
 
 std::vector<unsigned char> ReadFileBytes(const std::filesystem::path& path);
 void WriteFileBytes(const std::filesystem::path& path, const std::vector<unsigned char>& bytes);

@@ -3,6 +3,8 @@
 // interfaces: the regions, their names and values, the board as a table, the
 // press actions, and the events a move sends.
 #include <QAccessible>
+#include <QApplication>
+#include <QMenu>
 #include <QtTest>
 #include <functional>
 
@@ -39,12 +41,28 @@ struct Event {
     QAccessible::Event type;
     QString name;
     QString value;
+    QString description;
+    bool focused = false;
+    int paints = 0;  // of the client, when the event went out
 };
 std::vector<Event>* g_events = nullptr;
+// Paints of the main window's client.
+int g_paints = 0;
+struct PaintCounter : QObject {
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++g_paints;
+        return false;
+    }
+};
 void Record(QAccessibleEvent* e) {
     if (!g_events) return;
     QAccessibleInterface* i = e->accessibleInterface();
-    g_events->push_back({e->type(), i ? i->text(QAccessible::Name) : QString(), i ? i->text(QAccessible::Value) : QString()});
+    if (!i) {
+        g_events->push_back({e->type(), {}, {}, {}, false});
+        return;
+    }
+    g_events->push_back({e->type(), i->text(QAccessible::Name), i->text(QAccessible::Value),
+                         i->text(QAccessible::Description), bool(i->state().focused), g_paints});
 }
 
 void Press(QAccessibleInterface* i) {
@@ -63,10 +81,14 @@ private:
     std::unique_ptr<ScopedWorkDir> m_dir;
     std::unique_ptr<CGameDlg> m_dlg;
     std::vector<Event> m_events;
+    PaintCounter m_paintCounter;
 
     QAccessibleInterface* Open() {
         m_dlg = OpenMainWindow();
+        m_dlg->GetSafeHwnd()->installEventFilter(&m_paintCounter);
         kit::testing::RenderClient(*m_dlg, false);  // lays out the regions
+        if (!QTest::qWaitForWindowActive(kit::testing::FrameWidget(*m_dlg))) return nullptr;
+        QCoreApplication::processEvents();
         return QAccessible::queryAccessibleInterface(kit::testing::FrameWidget(*m_dlg));
     }
 
@@ -80,7 +102,11 @@ private slots:
         g_events = &m_events;
     }
     void cleanup() {
+        // Qt's bridge sends a reorder as children-changed signals that readers reject.
+        QVERIFY(std::none_of(m_events.begin(), m_events.end(),
+                             [](const Event& e) { return e.type == QAccessible::ObjectReorder; }));
         g_events = nullptr;
+        kit::testing::ForgetNextModal();
         if (m_dlg) m_dlg->DestroyWindow();
         m_dlg.reset();
         TestApp().m_pMainWnd = nullptr;
@@ -102,8 +128,17 @@ private slots:
         QAccessibleInterface* clock = Find(frame, QAccessible::StaticText, U("Время (сек)"));
         QVERIFY(moves && clock);
         QCOMPARE(moves->text(QAccessible::Value), QString("0"));
-        QVERIFY(moves->textInterface());
-        QCOMPARE(moves->textInterface()->text(0, moves->textInterface()->characterCount()), QString("0"));
+        // The text reads caption and number, each character where the box stands.
+        QAccessibleTextInterface* text = moves->textInterface();
+        QVERIFY(text);
+        QCOMPARE(text->text(0, text->characterCount()), U("Число ходов 0"));
+        QVERIFY(moves->rect().contains(text->characterRect(0)));
+        QVERIFY(moves->rect().contains(text->characterRect(text->characterCount() - 1)));
+        QCOMPARE(text->offsetAtPoint(text->characterRect(5).center()), 5);
+        // Qt's own word search would never return from the end of the text.
+        int start = -1, end = -1;
+        QCOMPARE(text->textAtOffset(text->characterCount(), QAccessible::WordBoundary, &start, &end), QString());
+        QCOMPARE(text->textAtOffset(0, QAccessible::WordBoundary, &start, &end), U("Число"));
         QCOMPARE(clock->valueInterface()->currentValue().toInt(), 0);
         // The regions stand where they are drawn.
         QWidget* client = m_dlg->GetSafeHwnd();
@@ -150,11 +185,13 @@ private slots:
         QAccessibleInterface* frame = Open();
         Press(Find(frame, QAccessible::Button, U("Ячейка 3: занята")));
         QCOMPARE(m_dlg->m_bRunning, 1);
+        QTRY_VERIFY(std::any_of(m_events.begin(), m_events.end(), [](const Event& e) { return e.type == QAccessible::Focus; }));
         QVERIFY(Find(frame, QAccessible::Button, U("Ячейка 3: свободна")));
         QAccessibleInterface* board = FindRole(frame, QAccessible::Table);
         QVERIFY(board);
         QAccessibleInterface* moves = Find(frame, QAccessible::StaticText, U("Число ходов"));
         QCOMPARE(moves->text(QAccessible::Value), QString("5"));
+        QCOMPARE(moves->textInterface()->text(0, -1), U("Число ходов 5"));
 
         // A tile that is not beside the gap does not move.
         Press(board->tableInterface()->cellAt(0, 0));
@@ -186,7 +223,7 @@ private slots:
             return e.type == QAccessible::ValueChanged;
         });
         QCOMPARE(value->value, QString("6"));
-        QVERIFY(has(QAccessible::ObjectReorder, U("4x4, Общий итог")));
+        QVERIFY(has(QAccessible::Focus, "15"));
 
         QAccessibleInterface* list = FindRole(frame, QAccessible::List);
         QVERIFY(list);
@@ -195,17 +232,122 @@ private slots:
         QVERIFY(!list->child(1)->state().selected);
     }
 
+    // What a reader following the focus hears, step by step: the board it is taken
+    // to, each move, an arrow with nothing to move, and the win in each of its ends.
+    void theReadingFocusTellsEachStep_data() {
+        QTest::addColumn<int>("training");
+        QTest::addColumn<int>("moves");
+        QTest::addColumn<int>("seconds");
+        QTest::addColumn<QString>("end");
+        QTest::newRow("into the tables") << 0 << 5 << 57 << U(" Победа! Поле собрано. Число ходов 10, время 57 сек.");
+        QTest::newRow("training") << 1 << 5 << 57
+                                  << U(" Победа! Поле собрано. Число ходов 10, время 57 сек. Тренировочная игра: в таблицы не записывается.");
+        QTest::newRow("no table") << 0 << 99990 << 99999
+                                  << U(" Победа! Поле собрано. Число ходов 99995, время 99999 сек. Результат не вошёл в таблицы.");
+    }
+    void theReadingFocusTellsEachStep() {
+        QFETCH(int, training);
+        QFETCH(int, moves);
+        QFETCH(int, seconds);
+        QFETCH(QString, end);
+        ParkNearlySolvedGame(3, moves, seconds);
+        QAccessibleInterface* frame = Open();
+        QAccessibleInterface* client = QAccessible::queryAccessibleInterface(m_dlg->GetSafeHwnd());
+        // What a reader is told by the last focus event, and where the focus is now.
+        int paintsBefore = g_paints;
+        auto told = [&]() -> QString {
+            (void)QTest::qWaitFor([&] {
+                return std::any_of(m_events.begin(), m_events.end(), [](const Event& e) { return e.type == QAccessible::Focus; });
+            }, 1000);
+            for (auto e = m_events.rbegin(); e != m_events.rend(); ++e) {
+                if (e->type != QAccessible::Focus) continue;
+                // A listening reader must not hold up the repaint of the step.
+                if (g_paints > paintsBefore && e->paints == paintsBefore) return U("before the paint");
+                return e->focused ? e->name + " | " + e->description : U("not focused");
+            }
+            return {};
+        };
+        Press(Find(frame, QAccessible::Button, U("Ячейка 3: занята")));
+        QCOMPARE(told(), U("пусто | Игра из ячейки 3. Новое поле 4 на 4. Пусто: ряд 4, столбец 3."));
+        QCOMPARE(client->focusChild()->text(QAccessible::Name), U("пусто"));
+        QVERIFY(!client->state().focused);  // the reader stops at the cell, not the client
+        m_dlg->m_bTraining = training;
+        m_dlg->m_nGameSeconds = seconds;
+        bool congratulated = false;
+        kit::testing::OnNextModal([&](CDialog& d) {
+            congratulated = true;
+            d.EndDialog(IDCANCEL);
+        });
+        const struct {
+            int key;
+            const char* heard;
+        } steps[] = {
+            {Qt::Key_Right, "14 | Плитка 14: ряд 4, столбец 3."},
+            {Qt::Key_Right, "13 | Плитка 13: ряд 4, столбец 2."},
+            {Qt::Key_Right, "Нет плитки слева"},
+            {Qt::Key_Up, "Нет плитки снизу"},
+            {Qt::Key_Left, "13 | Плитка 13: ряд 4, столбец 1."},
+            {Qt::Key_Left, "14 | Плитка 14: ряд 4, столбец 2."},
+        };
+        for (const auto& step : steps) {
+            m_events.clear();
+            paintsBefore = g_paints;
+            kit::testing::KeyPress(*m_dlg, step.key);
+            kit::testing::KeyRelease(*m_dlg, step.key);
+            const QString heard = U(step.heard);
+            if (heard.contains(u'|'))
+                QCOMPARE(told(), heard);
+            else
+                QCOMPARE(told().section(" | ", 1), heard);
+        }
+        m_events.clear();
+        paintsBefore = g_paints;
+        kit::testing::KeyPress(*m_dlg, Qt::Key_Left);
+        kit::testing::KeyRelease(*m_dlg, Qt::Key_Left);  // the release finds the board solved
+        QCOMPARE(told(), U("15 | Плитка 15: ряд 4, столбец 3.") + end);
+        QCOMPARE(congratulated, training == 0 && moves < 1000);
+    }
+
+    // The icon left of the menu bar, the only way to the About box, is a button
+    // whose press opens the system menu.
+    void theSystemMenuButtonOpensTheSystemMenu() {
+        QAccessibleInterface* frame = Open();
+        QAccessibleInterface* button = frame->child(frame->childCount() - 1);
+        QVERIFY(button);
+        QCOMPARE(button->role(), QAccessible::Button);
+        QCOMPARE(button->text(QAccessible::Name), U("Системное меню"));
+        QCOMPARE(button->parent(), frame);
+        QCOMPARE(frame->indexOfChild(button), frame->childCount() - 1);
+        QStringList items;
+        QTimer poll;  // the menu runs its own loop once it is open
+        poll.setInterval(20);
+        connect(&poll, &QTimer::timeout, [&] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                for (QAction* a : menu->actions()) items << a->text();
+                menu->close();
+                poll.stop();
+            }
+        });
+        poll.start();
+        button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_VERIFY(!items.isEmpty());
+        QVERIFY(items.contains("&About Tilvara..."));
+    }
+
     // Ticks are read on request, never announced.
     void theClockSendsNoEvents() {
         QAccessibleInterface* frame = Open();
         m_dlg->OnNewGame();
         QAccessibleInterface* clock = Find(frame, QAccessible::StaticText, U("Время (сек)"));
+        // The deal's own news first.
+        QTRY_VERIFY(std::any_of(m_events.begin(), m_events.end(), [](const Event& e) { return e.type == QAccessible::Focus; }));
         m_events.clear();
         for (int i = 0; i < 3; ++i) QVERIFY(kit::testing::FireTimer(*m_dlg, 1));
         QCOMPARE(clock->text(QAccessible::Value), QString("3"));
+        QTest::qWait(300);  // longer than any change waits for its paint
         QVERIFY(m_events.empty());
         m_dlg->OnNewBoard();  // while other changes are told
-        QVERIFY(!m_events.empty());
+        QTRY_VERIFY(!m_events.empty());
     }
 
     void commandButtonsRunTheirCommands() {

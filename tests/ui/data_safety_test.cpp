@@ -11,6 +11,7 @@
 #include "kit/testing/Testing.h"
 #include "res/Templates.h"
 #include "tests/storage/SystemFixtures.h"
+#include "tests/support/ParkedGame.h"
 #include "ui/main/GameDlg.h"
 
 namespace fs = std::filesystem;
@@ -27,6 +28,11 @@ public:
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box) return;
             texts << box->text();
+            // "Enter": the key, taken by the box's default button.
+            if (m_button == "Enter") {
+                QTest::keyClick(box->windowHandle(), Qt::Key_Return);
+                return;
+            }
             QAbstractButton* chosen = box->buttons().front();
             for (QAbstractButton* b : box->buttons())
                 if (b->text() == m_button) chosen = b;
@@ -63,19 +69,10 @@ constexpr uint32_t kMostBack = ((13 * 24 + 11) * 60 + 59) * 60 + 59;
 
 }  // namespace
 
-class DataSafetyTest : public QObject {
+class DataSafetyTest : public MainWindowTestCase {
     Q_OBJECT
 
-private:
-    std::unique_ptr<ScopedWorkDir> m_dir;
-
 private slots:
-    void init() { m_dir = std::make_unique<ScopedWorkDir>(); }
-    void cleanup() {
-        TestApp().m_pMainWnd = nullptr;
-        m_dir.reset();
-    }
-
     // The close box always ends the program when the player agrees to lose the tables,
     // and otherwise leaves the game as it was, its clock running.
     void closeBoxAsksWhenTheTablesCannotBeWritten_data() {
@@ -96,7 +93,7 @@ private slots:
         RegisterResources();
         CGameDlg dlg;
         TestApp().m_pMainWnd = &dlg;
-        BoxAnswerer boxes("&Нет");
+        BoxAnswerer boxes("Enter");  // Enter must keep the tables: No is the default
         std::vector<unsigned char> before;
         const int result = kit::testing::RunModal(dlg, [&](CDialog&) {
             EndIfLeftEarly guard(dlg);
@@ -119,7 +116,7 @@ private slots:
             const QString text = boxes.texts[0];
             QVERIFY2(text.contains(Full("GamesFiles/Results.RES") + ": " + reason), qPrintable(text));
             QVERIFY2(text.endsWith("Закрыть игру без сохранения таблиц результатов?"), qPrintable(text));
-            // No: everything as before, the clock going on.
+            // No (by Enter): everything as before, the clock going on.
             QVERIFY(dlg.IsCreated());
             QCOMPARE(dlg.m_bRunning, 1);
             QVERIFY(kit::testing::IsTimerSet(dlg, 1));
@@ -163,6 +160,31 @@ private slots:
         QStringList names;  // nothing set aside, nothing written beside it
         for (const auto& e : fs::directory_iterator("GamesFiles")) names << QString::fromStdString(e.path().filename());
         QCOMPARE(names, QStringList{"Results.RES"});
+    }
+
+    // A results file that cannot be read takes no result: the first win says so, once,
+    // and the file stays as it is.
+    void aWinWithUnreadableResultsSaysOnceThatItIsNotStored() {
+        fs::create_directories("GamesFiles/Results.RES");
+        ParkNearlySolvedGame(1, 5, 57);
+        ParkNearlySolvedGame(2, 5, 57);
+        RegisterResources();
+        BoxAnswerer boxes("OK");
+        auto dlg = OpenMainWindow();
+        kit::testing::RenderClient(*dlg, false);
+        QCOMPARE(boxes.texts.size(), 1);  // the file not read
+        for (int slot : {0, 1}) {
+            kit::testing::Click(*dlg, dlg->m_rectSlot[slot].CenterPoint());
+            QCOMPARE(dlg->m_bRunning, 1);
+            kit::testing::Click(*dlg, dlg->m_field.Cell(3, 3).m_rect.CenterPoint());
+            QCOMPARE(dlg->m_bRunning, 0);  // won
+        }
+        QCOMPARE(boxes.texts.size(), 2);
+        QVERIFY2(boxes.texts[1].contains("не будет сохранен") && boxes.texts[1].contains(Full("GamesFiles/Results.RES")),
+                 qPrintable(boxes.texts[1]));
+        QVERIFY(fs::is_directory("GamesFiles/Results.RES"));
+        QVERIFY(fs::is_empty("GamesFiles/Results.RES"));
+        dlg->DestroyWindow();
     }
 
     // Without a data folder the defaults are made once, so no date lies further back

@@ -27,19 +27,10 @@ const QRgb kFace = Rgb(212, 208, 200), kWhite = Rgb(255, 255, 255), kShadow = Rg
 
 }  // namespace
 
-class MainWindowTest : public QObject {
+class MainWindowTest : public MainWindowTestCase {
     Q_OBJECT
 
-private:
-    std::unique_ptr<ScopedWorkDir> m_dir;
-
 private slots:
-    void init() { m_dir = std::make_unique<ScopedWorkDir>(); }
-    void cleanup() {
-        TestApp().m_pMainWnd = nullptr;
-        m_dir.reset();
-    }
-
     void clientSizeAndWindowFrames() {
         auto dlg = OpenMainWindow();
         const QImage img = kit::testing::RenderClient(*dlg, false);
@@ -283,6 +274,7 @@ private slots:
         QTest::addColumn<QString>("how");
         QTest::addColumn<bool>("saves");
         QTest::newRow("close box") << "close" << true;
+        QTest::newRow("Alt+F4, taken by no window manager") << "alt+f4" << true;
         QTest::newRow("exit menu") << "exit" << false;
         QTest::newRow("escape") << "escape" << false;
         QTest::newRow("enter") << "enter" << false;
@@ -298,10 +290,12 @@ private slots:
             dlg.OnNewGame();  // a game in play is neither parked nor recorded
             dlg.m_listResults.m_resTotal[0].m_aName[0] = CString("Changed");
             if (how == "close") CloseThroughTheWindow(dlg);  // as the window manager asks
+            else if (how == "alt+f4") kit::testing::KeyPress(dlg, Qt::Key_F4, Qt::AltModifier);
             else if (how == "exit") QVERIFY(kit::testing::TriggerMenuItem(dlg, ID_GAME_EXIT));
             else kit::testing::KeyPress(dlg, how == "escape" ? Qt::Key_Escape : Qt::Key_Return);
+            if (dlg.IsModalRunning()) dlg.EndDialog(-2);  // the way out did not work
         });
-        QCOMPARE(result, how == "close" || how == "escape" ? IDCANCEL : IDOK);
+        QCOMPARE(result, how == "enter" || how == "exit" ? IDOK : IDCANCEL);
         QVERIFY(!kit::testing::IsTimerSet(dlg, 1) || !dlg.IsCreated());
         const auto bytes = ReadFileBytes("GamesFiles/Results.RES");
         const std::string text(bytes.begin(), bytes.end());

@@ -57,11 +57,10 @@ std::vector<int> ArrowsToSolve(const CField& start, int n, int maxDepth) {
 
 }  // namespace
 
-class PlayTest : public QObject {
+class PlayTest : public MainWindowTestCase {
     Q_OBJECT
 
 private:
-    std::unique_ptr<ScopedWorkDir> m_dir;
     std::unique_ptr<CGameDlg> m_dlg;
 
     CGameDlg& Open() {
@@ -78,12 +77,10 @@ private:
     }
 
 private slots:
-    void init() { m_dir = std::make_unique<ScopedWorkDir>(); }
     void cleanup() {
         if (m_dlg) m_dlg->DestroyWindow();
         m_dlg.reset();
-        TestApp().m_pMainWnd = nullptr;
-        m_dir.reset();
+        MainWindowTestCase::cleanup();
     }
 
     void winFromAParkedGameRecordsTheName() {

@@ -24,6 +24,8 @@ const CMessageMap* CHelpDlg::GetMessageMap() const {
 
 BOOL CHelpDlg::OnInitDialog() {
     CDialog::OnInitDialog();
+    if (CWnd* rules = GetDlgItem(IDC_PAGE_RULES)) kit::SetAccessName(*rules, Cyr("Правила игры"));
+    if (CWnd* controls = GetDlgItem(IDC_PAGE_CONTROLS)) kit::SetAccessName(*controls, Cyr("Управление игрой"));
     if (CWnd* button = GetDlgItem(m_page == 2 ? IDC_PAGE_CONTROLS : IDC_PAGE_RULES))
         button->SetFocus();
     return FALSE;  // the focus was set here
@@ -43,6 +45,25 @@ void CHelpDlg::LoadPage() {
     const char* const* page = m_page == 1 ? kHelpRules : m_page == 2 ? kHelpControls : nullptr;
     for (int i = 0; i < kLines; ++i)
         m_lines[i] = page ? Cyr(page[i]) : CString();
+}
+
+void CHelpDlg::DescribeAccess(std::vector<CAccessNode>& nodes) const {
+    const char* const* page = m_page == 1 ? kHelpRules : m_page == 2 ? kHelpControls : nullptr;
+    if (!page) return;
+    CRect client;
+    GetClientRect(&client);
+    const int W = client.Width(), H = client.Height();
+    for (int i = 0; i < kLines; ++i) {
+        std::string line = page[i];
+        const auto first = line.find_first_not_of(' ');
+        if (first == std::string::npos) continue;
+        CAccessNode n;
+        n.id = i + 1;
+        n.name = Cyr(line.substr(first));
+        const int top = 5 + (i * H) / 26;
+        n.rect = CRect(7, top, W - 7, 5 + ((i + 1) * H) / 26);
+        nodes.push_back(n);
+    }
 }
 
 void CHelpDlg::OnPaint() {

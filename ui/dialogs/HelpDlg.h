@@ -2,10 +2,11 @@
 #pragma once
 #include <cstdint>
 
+#include "kit/Accessible.h"
 #include "kit/Dialog.h"
 
 // Two pages of fixed text, drawn by the window itself; "&П" and "&У" switch.
-class CHelpDlg : public CDialog {
+class CHelpDlg : public CDialog, public CAccessSource {
 public:
     static constexpr int kLines = 25;
 
@@ -14,6 +15,9 @@ public:
 
     int32_t m_page = 0;        // 1 = rules, 2 = controls; set by the opener
     CString m_lines[kLines];   // the page drawn last, line 0 at the top
+
+    // CAccessSource: the page's lines as drawn, one label each.
+    void DescribeAccess(std::vector<CAccessNode>& nodes) const override;
 
 protected:
     BOOL OnInitDialog() override;

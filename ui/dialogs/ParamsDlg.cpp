@@ -2,6 +2,7 @@
 #include "ui/dialogs/ParamsDlg.h"
 
 #include "core/Session.h"
+#include "kit/Accessible.h"
 #include "kit/Dc.h"
 #include "res/Resource.h"
 
@@ -45,6 +46,15 @@ void CParamsDlg::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CParamsDlg::OnInitDialog() {
     CDialog::OnInitDialog();
+    // "<" and ">" say to a screen reader what they do.
+    for (int id = IDC_STEP_DOWN_1000; id <= IDC_STEP_UP_1; ++id) {
+        const StepButton& b = kStepButtons[id - IDC_STEP_DOWN_1000];
+        CString name;
+        name.Format("%u", b.delta);
+        if (CWnd* button = GetDlgItem(id))
+            kit::SetAccessName(*button, Cyr(b.up ? "Больше на " : "Меньше на ") + name);
+    }
+    if (CWnd* steps = GetDlgItem(IDC_STEPS)) kit::SetAccessName(*steps, Cyr("Количество шагов:"));
     return TRUE;  // focus to the first tab stop, OK
 }
 

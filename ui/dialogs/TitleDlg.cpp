@@ -59,6 +59,35 @@ const CMessageMap* CTitleDlg::GetMessageMap() const {
     return &map;
 }
 
+void CTitleDlg::DescribeAccess(std::vector<CAccessNode>& nodes) const {
+    CRect client;
+    GetClientRect(&client);
+    const int W = client.Width(), H = client.Height();
+    CString lines[4];
+    ViewLines(m_showProduct != 0, lines);
+    const int tops[4] = {H / 7, (2 * H) / 7, (3 * H) / 7, (9 * H) / 14};
+    const int bottoms[4] = {(2 * H) / 7, (3 * H) / 7, (4 * H) / 7, (11 * H) / 14};
+    for (int i = 0; i < 4; ++i) {
+        CAccessNode n;
+        n.id = i + 1;
+        n.name = lines[i];
+        n.rect = CRect(0, tops[i], W, bottoms[i]);
+        nodes.push_back(n);
+    }
+    const CRect buttons[2] = {m_rectCopy, m_rectOk};
+    const char* const names[2] = {"(C)", "OK"};
+    for (int i = 0; i < 2; ++i) {
+        if (buttons[i].IsRectEmpty()) continue;  // not painted yet
+        CAccessNode n;
+        n.id = 5 + i;
+        n.role = CAccessNode::Role::PushButton;
+        n.name = names[i];
+        n.rect = buttons[i];
+        n.pressable = true;
+        nodes.push_back(n);
+    }
+}
+
 void CTitleDlg::OnPaint() {
     CPaintDC dc(this);
     CRect client;

@@ -2,11 +2,12 @@
 #pragma once
 #include <cstdint>
 
+#include "kit/Accessible.h"
 #include "kit/Dialog.h"
 
 // Small caption-less panel with two views, credits and product, and two drawn
 // buttons: "(C)" flips the view, "OK" closes.
-class CTitleDlg : public CDialog {
+class CTitleDlg : public CDialog, public CAccessSource {
 public:
     explicit CTitleDlg(CWnd* pParent = nullptr);
     ~CTitleDlg() override;
@@ -23,6 +24,9 @@ public:
 
     // The four lines of a view, top to bottom (Windows-1251).
     static void ViewLines(bool product, CString lines[4]);
+
+    // CAccessSource: the view's lines and the two drawn buttons.
+    void DescribeAccess(std::vector<CAccessNode>& nodes) const override;
 
 protected:
     const CMessageMap* GetMessageMap() const override;

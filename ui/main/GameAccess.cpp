@@ -20,10 +20,17 @@ enum : int {
 
 const char* const kCommandNames[CGameDlg::kButtons] = {"Поле", "Выбрать", "Игра", "Результаты", "Скрыть"};
 
-CString Number(int32_t v) {
+CString Number(int64_t v) {
     CString s;
-    s.Format("%d", v);
+    s.Format("%lld", static_cast<long long>(v));
     return s;
+}
+
+int CellId(int row, int column) { return kCell0 + 10 * row + column; }
+
+// Rows and columns as a reader counts them, from 1.
+CString Place(int row, int column) {
+    return Cyr("ряд ") + Number(row + 1) + Cyr(", столбец ") + Number(column + 1);
 }
 
 }  // namespace
@@ -56,11 +63,16 @@ void CGameDlg::DescribeAccess(std::vector<CAccessNode>& nodes) const {
         for (int r = 0; r < n; ++r) {
             for (int c = 0; c < n; ++c) {
                 const CFieldRect& cell = m_field.Cell(c, r);
-                CAccessNode& node = add(kCell0 + 10 * r + c, kBoard, Role::Cell,
-                                        cell.m_nTile == n * n ? Cyr("пусто") : Number(cell.m_nTile), cell.m_rect);
+                const int id = kCell0 + 10 * r + c;
+                CAccessNode& node =
+                    add(id, kBoard, Role::Cell, cell.m_nTile == n * n ? Cyr("пусто") : Number(cell.m_nTile), cell.m_rect);
                 node.row = r;
                 node.column = c;
                 node.pressable = true;
+                if (id == m_nAccessFocus) {
+                    node.focus = true;
+                    node.description = m_strAccessNote;
+                }
             }
         }
     }
@@ -98,15 +110,18 @@ void CGameDlg::DescribeAccess(std::vector<CAccessNode>& nodes) const {
 
 void CGameDlg::NotifyRepaint(Region region, int index) {
     switch (region) {
-    case Region::BoardFrame:
-        // A new or loaded board: the table, maybe of another size, and all its cells.
-        kit::NotifyAccess(*this, 0, kit::AccessChange::Children);
+    case Region::BoardFrame: {
+        // A new or loaded board: the table, maybe of another size, and all its cells;
+        // the reader is taken to the gap.
+        const int r = m_field.m_nBlankRow, c = m_field.m_nBlankCol;
+        m_nAccessFocus = CellId(r, c);
+        m_strAccessNote = Cyr("Новое поле ") + Number(m_nSize) + Cyr(" на ") + Number(m_nSize) + Cyr(". Пусто: ") +
+                          Place(r, c) + ".";
         kit::NotifyAccess(*this, kBoard, kit::AccessChange::Children);
+        kit::NotifyAccess(*this, m_nAccessFocus, kit::AccessChange::Focus);
         break;
-    case Region::ResultsPanel:
-        kit::NotifyAccess(*this, 0, kit::AccessChange::Children);
-        kit::NotifyAccess(*this, kResults, kit::AccessChange::Children);
-        break;
+    }
+    case Region::ResultsPanel: kit::NotifyAccess(*this, kResults, kit::AccessChange::Children); break;
     case Region::MovesBox: kit::NotifyAccess(*this, kMoves, kit::AccessChange::Value); break;
     // The clock is read on request: an event per tick would have a reader speak every second.
     case Region::ClockText:
@@ -118,7 +133,46 @@ void CGameDlg::NotifyRepaint(Region region, int index) {
 void CGameDlg::NotifyRepaintRect(const CRect& rect) {
     if (m_bTitle) return;
     const int n = static_cast<int>(m_nSize);
-    for (int r = 0; r < n; ++r)
-        for (int c = 0; c < n; ++c)
-            if (m_field.Cell(c, r).m_rect == rect) kit::NotifyAccess(*this, kCell0 + 10 * r + c, kit::AccessChange::Name);
+    for (int r = 0; r < n; ++r) {
+        for (int c = 0; c < n; ++c) {
+            if (m_field.Cell(c, r).m_rect != rect) continue;
+            kit::NotifyAccess(*this, CellId(r, c), kit::AccessChange::Name);
+            // The tile that moved takes the reader along.
+            if (m_field.Cell(c, r).m_nTile != n * n) {
+                m_nAccessFocus = CellId(r, c);
+                m_strAccessNote = Cyr("Плитка ") + Number(m_field.Cell(c, r).m_nTile) + ": " + Place(r, c) + ".";
+                kit::NotifyAccess(*this, m_nAccessFocus, kit::AccessChange::Focus);
+            }
+        }
+    }
+}
+
+void CGameDlg::TellAccess(const CString& note) {
+    if (!m_nAccessFocus) return;
+    m_strAccessNote = note;
+    kit::NotifyAccess(*this, m_nAccessFocus, kit::AccessChange::Focus);
+}
+
+void CGameDlg::TellWin(const char* tail) {
+    // After the last move's own news, which may not have been spoken yet.
+    TellAccess(m_strAccessNote + Cyr(" Победа! Поле собрано. Число ходов ") + Number(m_nGameMoves) + Cyr(", время ") +
+               Number(m_nGameSeconds) + Cyr(" сек.") + Cyr(tail));
+}
+
+void CGameDlg::PressSlotTold(int k) {
+    const bool wasUsed = m_bSlotUsed[k] != 0;
+    PressSlot(k);  // a failure throws, and its message box speaks for itself
+    const CString slot = Number(k + 1) + ". ";
+    if (wasUsed && !m_bSlotUsed[k])
+        TellAccess(Cyr("Игра из ячейки ") + slot + m_strAccessNote);
+    else if (!wasUsed && m_bSlotUsed[k])
+        TellAccess(Cyr("Игра отложена в ячейку ") + slot + m_strAccessNote);
+}
+
+void CGameDlg::EndIfSolved() {
+    const bool wasRunning = m_bRunning != 0;
+    if (CheckSolved())
+        RegisterResult();
+    else if (wasRunning && !m_bRunning)
+        TellWin(" Тренировочная игра: в таблицы не записывается.");
 }

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include <filesystem>
+
 #include "kit/App.h"
 #include "storage/DataFolder.h"
+
+class CGameDlg;
 
 class CGameApp : public CWinApp {
 public:
@@ -9,7 +13,16 @@ public:
     int ExitInstance() override { return m_nExitCode; }
 
 private:
+    void ServeSecondStarts();
+    // Before each write into the data folder.
+    void CheckWrite(const std::filesystem::path& target);
+
     // Held for the whole run: this copy owns GamesFiles.
     CDataFolderLock m_lock;
+    CDataFolderLock::State m_lockState = CDataFolderLock::State::Unavailable;
+    CGameDlg* m_pGame = nullptr;
+    bool m_bServeQueued = false;
+    bool m_bEnding = false;
+    bool m_bToldShared = false;
     int m_nExitCode = 0;
 };

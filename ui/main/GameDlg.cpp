@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/main/GameDlg.h"
 
+#include <cstdio>
 #include <exception>
 #include <filesystem>
 
@@ -11,6 +12,7 @@
 #include "storage/ErrorText.h"
 #include "ui/dialogs/AboutDlg.h"
 #include "ui/dialogs/HelpDlg.h"
+#include "kit/Session.h"
 #include "ui/dialogs/ParamsDlg.h"
 
 CGameDlg::CGameDlg(CWnd* pParent)
@@ -42,6 +44,7 @@ const CMessageMap* CGameDlg::GetMessageMap() const {
         OnCommand(ID_HELP_CONTROLS, &CGameDlg::OnHelpControls),
         OnMsg<WM_RBUTTONDOWN>(&CGameDlg::OnRButtonDown),
         OnMsg<WM_MOUSEMOVE>(&CGameDlg::OnMouseMove),
+        OnMsg<WM_MOUSELEAVE>(&CGameDlg::OnMouseLeave),
         OnMsg<WM_KEYDOWN>(&CGameDlg::OnKeyDown),
         OnMsg<WM_KEYUP>(&CGameDlg::OnKeyUp),
         OnCommand(ID_RESET_RESULTS, &CGameDlg::OnResetResults),
@@ -123,13 +126,50 @@ void CGameDlg::OnClose() {
             // whether the tables may be lost.
             const CString question =
                 Cyr(std::string(e.what()) + "\n\nЗакрыть игру без сохранения таблиц результатов?");
-            if (MessageBox(question, CString(), MB_YESNO | MB_ICONQUESTION) != IDYES) {
+            // Enter keeps the tables: losing them takes a deliberate Yes.
+            if (MessageBox(question, CString(), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) {
                 if (m_bRunning) StartClock();
                 return;
             }
         }
     }
     Default();
+}
+
+void CGameDlg::StoreTablesAtEnd() {
+    if (CFile::GetStatus(ResultsPath()) && !ResultsUnread()) SaveResults();
+}
+
+bool CGameDlg::StoreOpenResult() {
+    if (!m_pCongrats) return false;
+    CCongratsDlg* dlg = m_pCongrats;
+    m_pCongrats = nullptr;
+    // What OK would take: the box holds no more than the name's length.
+    NameResult(dlg->GetDlgItemText(IDC_PLAYER_NAME), m_congratsPlaces);
+    return true;
+}
+
+void CGameDlg::EndFromOutside() {
+    if (m_bEnding) return;
+    m_bEnding = true;
+    KillTimer(1);
+    // Nobody is there to answer a box now; a failure goes where the session keeps it.
+    try {
+        if (!StoreOpenResult()) StoreTablesAtEnd();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tilvara: %s\n", e.what());
+    }
+    EndAllLoops();
+}
+
+void CGameDlg::StoreBeforeDisplayLoss() {
+    if (m_bEnding) return;
+    m_bEnding = true;
+    try {
+        if (!StoreOpenResult()) StoreTablesAtEnd();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tilvara: %s\n", e.what());
+    }
 }
 
 void CGameDlg::StartClock() { SetTimer(1, 1000); }
@@ -171,14 +211,36 @@ void CGameDlg::OnParameters() {
 }
 
 void CGameDlg::RegisterResult() {
+    // Tables not read from the file say nothing of where a result would go, and none
+    // could be stored: the first win says so.
+    if (ResultsUnread() && !m_bToldUnstored) {
+        m_bToldUnstored = true;
+        MessageBox(Cyr("Этот результат не будет сохранен: таблицы результатов не прочитаны из файла " +
+                       DisplayPath(ResultsPath()) + ", и он не перезаписывается."),
+                   CString(), MB_OK | MB_ICONEXCLAMATION);
+    }
     const CPlaces places = RankResult();
-    if (!places.Any()) return;
+    if (!places.Any()) {
+        TellWin(" Результат не вошёл в таблицы.");
+        return;
+    }
+    TellWin("");
+    // The news goes out before the congratulation takes the keyboard.
+    UpdateWindow();
+    kit::FlushAccess(*this);
 
     CCongratsDlg dlg;
     dlg.m_nPlaceTotal = places.total;
     dlg.m_nPlaceMoves = places.moves;
     dlg.m_nPlaceTime = places.time;
-    if (dlg.DoModal() == IDOK)
+    m_pCongrats = &dlg;
+    m_congratsPlaces = places;
+    const int answer = dlg.DoModal();
+    // An end from outside has already stored the result.
+    const bool stored = m_pCongrats == nullptr;
+    m_pCongrats = nullptr;
+    if (stored) return;
+    if (answer == IDOK)
         NameResult(dlg.m_strPlayerName, places);
     else
         WithdrawResult();

@@ -5,6 +5,8 @@
 #include "kit/Dialog.h"
 #include "leaderboard/GameState.h"
 
+class CCongratsDlg;
+
 // The main window: draws its whole client area itself and takes all input itself.
 class CGameDlg : public CDialog, public ISessionHost, public CGameState, public CAccessSource {
 public:
@@ -27,6 +29,10 @@ public:
 
     HICON m_hIcon = nullptr;
 
+    // What a screen reader follows: the cell of the last news on the board, and that news.
+    int m_nAccessFocus = 0;
+    CString m_strAccessNote;
+
     // ISessionHost
     void StartClock() override;
     void StopClock() override;
@@ -42,6 +48,14 @@ public:
     void OnHelpRules();
     void OnHelpControls();
 
+    // An end asked from outside (a signal, a logout): as by the close box, but nothing is
+    // asked; a result in the congratulation dialog goes in first under the name typed so
+    // far, as its OK would take it. Then every loop ends.
+    void EndFromOutside();
+    // The display is gone and the process ends right after: stores the same, and shows
+    // nothing.
+    void StoreBeforeDisplayLoss();
+
 protected:
     BOOL OnInitDialog() override;
     const CMessageMap* GetMessageMap() const override;
@@ -53,12 +67,23 @@ protected:
     void OnLButtonUp(UINT nFlags, CPoint point);
     void OnRButtonDown(UINT nFlags, CPoint point);
     void OnMouseMove(UINT nFlags, CPoint point);
+    void OnMouseLeave();
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
     void OnClose();
 
 private:
+    bool StoreOpenResult();
+    void StoreTablesAtEnd();
     void PlayArrow(UINT nChar);
+    void TrackPointer(const CPoint* point);
+    // A solved board ends the game: a result that counts goes to the tables.
+    void EndIfSolved();
+    // Gives the reading focus news to speak.
+    void TellAccess(const CString& note);
+    void TellWin(const char* tail);
+    // A slot pressed: a parked or resumed game is told.
+    void PressSlotTold(int k);
     void NotifyRepaint(Region region, int index);
     void NotifyRepaintRect(const CRect& rect);
     void PaintSlots(CDC& dc, int H);
@@ -69,4 +94,9 @@ private:
     void PaintTitleCard(CDC& dc, const CRect& area);
     void PaintResults(CDC& dc);
     void PaintBoard(CDC& dc);
+
+    CCongratsDlg* m_pCongrats = nullptr;  // while the congratulation dialog is open
+    CPlaces m_congratsPlaces;
+    bool m_bEnding = false;
+    bool m_bToldUnstored = false;
 };

@@ -55,7 +55,7 @@ void CGameDlg::OnLButtonDown(UINT, CPoint point) {
         InvalidateRect(&m_rectButton[b]);
     }
     for (int k = 0; k < 8; ++k)
-        if (Inside(m_rectSlot[k], point)) PressSlot(k);
+        if (Inside(m_rectSlot[k], point)) PressSlotTold(k);
     if (m_bRunning) {
         const int n = static_cast<int>(m_nSize);
         for (int c = 0; c < n; ++c)
@@ -87,13 +87,14 @@ void CGameDlg::OnLButtonUp(UINT, CPoint point) {
             InvalidateRect(&m_rectSlot[k]);
         }
     }
-    if (CheckSolved()) RegisterResult();
+    EndIfSolved();
     Default();
 }
 
-void CGameDlg::OnMouseMove(UINT, CPoint point) {
+// The pointer at `point`, or outside the client area (null).
+void CGameDlg::TrackPointer(const CPoint* point) {
     for (int b = 0; b < kButtons; ++b) {
-        if (Inside(m_rectButton[b], point)) {
+        if (point && Inside(m_rectButton[b], *point)) {
             m_bHighlighted[b] = 1;
             if (!m_bShown[b]) {
                 InvalidateRect(&m_rectButton[b]);
@@ -108,6 +109,16 @@ void CGameDlg::OnMouseMove(UINT, CPoint point) {
             }
         }
     }
+}
+
+void CGameDlg::OnMouseMove(UINT, CPoint point) {
+    TrackPointer(&point);
+    Default();
+}
+
+// Leaving the client in one jump ends a highlight as a move onto empty ground does.
+void CGameDlg::OnMouseLeave() {
+    TrackPointer(nullptr);
     Default();
 }
 
@@ -125,7 +136,11 @@ void CGameDlg::PlayArrow(UINT nChar) {
     if (!ArrowSide(nChar, dc, dr) || !m_bRunning) return;
     const int n = static_cast<int>(m_nSize);
     const int c = m_field.m_nBlankCol + dc, r = m_field.m_nBlankRow + dr;
-    if (c < 0 || c >= n || r < 0 || r >= n || !m_field.Cell(c, r).m_bMovable) return;
+    if (c < 0 || c >= n || r < 0 || r >= n || !m_field.Cell(c, r).m_bMovable) {
+        static const char* const kSides[3][3] = {{"", "сверху", ""}, {"слева", "", "справа"}, {"", "снизу", ""}};
+        TellAccess(Cyr("Нет плитки ") + Cyr(kSides[dr + 1][dc + 1]));
+        return;
+    }
     PlayTile(c, r);
 }
 
@@ -158,6 +173,6 @@ void CGameDlg::OnKeyUp(UINT nChar, UINT, UINT) {
     }
     // An arrow's release tests the board as a button release does.
     int dc = 0, dr = 0;
-    if (ArrowSide(nChar, dc, dr) && CheckSolved()) RegisterResult();
+    if (ArrowSide(nChar, dc, dr)) EndIfSolved();
     Default();
 }

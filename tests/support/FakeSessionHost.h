@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The window around the game rules as the tests fake it: it records what the rules ask
+// of it and gives them the main window's board area.
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "base/Rect.h"
+#include "core/Session.h"
+#include "tests/support/Board.h"
+
+struct FakeSessionHost : ISessionHost {
+    bool clock = false;
+    int starts = 0, stops = 0;
+    std::vector<std::pair<Region, int>> repaints;  // with the slot index, in order
+    std::vector<CRect> rects;
+    CBoardArea area = kBoardArea;
+
+    void StartClock() override {
+        clock = true;
+        ++starts;
+    }
+    void StopClock() override {
+        clock = false;
+        ++stops;
+    }
+    void Repaint(Region r, int index) override { repaints.emplace_back(r, index); }
+    void RepaintRect(const CRect& r) override { rects.push_back(r); }
+    CBoardArea BoardArea() const override { return area; }
+
+    bool Repainted(Region r, int index = 0) const {
+        return std::find(repaints.begin(), repaints.end(), std::make_pair(r, index)) != repaints.end();
+    }
+    // The regions asked for, in order, without their slot indices.
+    std::vector<Region> Regions() const {
+        std::vector<Region> regions;
+        for (const auto& [region, index] : repaints) regions.push_back(region);
+        return regions;
+    }
+    // What was asked is forgotten, for a host that serves many runs.
+    void Forget() {
+        repaints.clear();
+        rects.clear();
+    }
+};
