@@ -8,7 +8,6 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QRadioButton>
@@ -738,8 +737,4 @@ void kit::SetAccessName(CWnd& control, const CString& name, const CString& descr
         w->setAccessibleName(ToQ(name));
         w->setAccessibleDescription(ToQ(description));
     }
-}
-
-void kit::SetAccessLabel(CWnd& label, CWnd& control) {
-    if (auto* l = qobject_cast<QLabel*>(label.Impl()->widget.data())) l->setBuddy(control.Impl()->widget);
 }
