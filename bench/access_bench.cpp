@@ -9,7 +9,7 @@
 #include <QWidget>
 
 #include "kit/App.h"
-#include "kit/Testing.h"
+#include "kit/testing/Testing.h"
 #include "ui/main/GameDlg.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "kit/App.h"
-#include "kit/Testing.h"
+#include "kit/testing/Testing.h"
 #include "ui/main/GameDlg.h"
 
 static void BM_ClockTick4x4(benchmark::State& state) {

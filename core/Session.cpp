@@ -91,8 +91,8 @@ void CGameSession::PlayTile(int32_t col, int32_t row) {
     }
     const int32_t oldCol = m_field.m_nBlankCol, oldRow = m_field.m_nBlankRow;
     m_field.MoveTile(col, row);
-    m_host.RepaintRect(m_field.Cell(col, row).m_rect);
-    m_host.RepaintRect(m_field.Cell(oldCol, oldRow).m_rect);
+    m_host.RepaintCell(col, row);
+    m_host.RepaintCell(oldCol, oldRow);
     m_host.Repaint(Region::MovesBox);
 }
 

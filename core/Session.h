@@ -29,7 +29,7 @@ public:
     virtual void StartClock() = 0;  // timer 1, 1000 ms
     virtual void StopClock() = 0;
     virtual void Repaint(Region region, int index = 0) = 0;  // index: slot number for SlotButton
-    virtual void RepaintRect(const CRect& rect) = 0;        // one cell face
+    virtual void RepaintCell(int32_t col, int32_t row) = 0; // one cell face
     virtual CBoardArea BoardArea() const = 0;
 
 protected:

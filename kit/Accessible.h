@@ -49,6 +49,4 @@ void FlushAccess(CWnd& wnd);
 // A control's name and description for screen readers, where its own text does
 // not say what it does (an empty name keeps the text).
 void SetAccessName(CWnd& control, const CString& name, const CString& description = CString());
-// A static text that labels a control: readers name the control by it.
-void SetAccessLabel(CWnd& label, CWnd& control);
 }  // namespace kit

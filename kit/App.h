@@ -21,9 +21,6 @@ public:
     virtual BOOL InitInstance();  // base: TRUE
     virtual int ExitInstance();   // base: 0; its result is RunApplication's
 
-    HICON LoadIcon(UINT nIDResource) const { return LoadAppIcon(nIDResource); }
-    void OnHelp() {}  // nothing calls it: the game's help is its own dialogs, on commands of their own
-
     // The main window: owner of dialogs that are given no parent.
     CWnd* m_pMainWnd = nullptr;
     const char* m_pszAppName;
@@ -35,6 +32,3 @@ CWinApp* AfxGetApp();
 CWnd* AfxGetMainWnd();
 
 int RunApplication(CWinApp& app, int argc, char** argv);
-
-// Command id of the standard help command; no message map routes it anywhere.
-constexpr UINT ID_HELP = 57670;

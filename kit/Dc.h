@@ -50,7 +50,6 @@ public:
                     BYTE nOutPrecision, BYTE nClipPrecision, BYTE nQuality,
                     BYTE nPitchAndFamily, const char* lpszFacename);
     // Size in tenths of a point at 96 dpi (80 = 8 pt).
-    BOOL CreatePointFont(int nPointSize, const char* lpszFaceName);
     BOOL DeleteObject() override;
     const void* GetSafeHandle() const override;
 
@@ -58,15 +57,6 @@ public:
 
 private:
     std::unique_ptr<kit_detail::FontData> m_pData;
-};
-
-struct BITMAP {
-    int bmType = 0;
-    int bmWidth = 0;
-    int bmHeight = 0;
-    int bmWidthBytes = 0;
-    int bmPlanes = 1;
-    int bmBitsPixel = 32;
 };
 
 // A bitmap from the program's resources (":/bitmap/<id>").
@@ -81,7 +71,6 @@ public:
     BOOL CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight);  // filled black
     BOOL DeleteObject() override;
     const void* GetSafeHandle() const override;
-    int GetBitmap(BITMAP* pBitmap) const;   // size query; 0 if empty
     CSize GetSize() const;
 
     kit_detail::BitmapData* Data() const { return m_pData.get(); }
@@ -149,17 +138,11 @@ public:
     // with the background colour first.
     BOOL TextOut(int x, int y, const CString& str);
     CSize GetTextExtent(const CString& str) const;  // cy = cell height
-    BOOL GetTextExtentPoint32(const CString& str, CSize* pSize) const {
-        *pSize = GetTextExtent(str);
-        return TRUE;
-    }
     BOOL GetTextMetrics(TEXTMETRIC* pMetrics) const;
     COLORREF SetTextColor(COLORREF clr);  // returns the previous colour
-    COLORREF GetTextColor() const;
     COLORREF SetBkColor(COLORREF clr);
     COLORREF GetBkColor() const;
     int SetBkMode(int nMode);             // TRANSPARENT or OPAQUE; returns the previous
-    int GetBkMode() const;
 
     // Returns the previously selected object (the default font / the DC's
     // initial empty bitmap at first), so it can be selected back.
@@ -172,8 +155,6 @@ public:
     BOOL DrawIcon(int x, int y, HICON hIcon);  // the 32 × 32 image
 
     // ---- lines ----
-    CPoint MoveTo(int x, int y);
-    BOOL LineTo(int x, int y);  // one-pixel line in the text colour, end point excluded
 
     kit_detail::DcData* Data() const { return m_pData.get(); }
 

@@ -119,9 +119,6 @@ public:
     BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
 
     void GotoDlgCtrl(CWnd* pWndCtrl);  // focus, and for an edit box select all
-    void NextDlgCtrl();
-    void PrevDlgCtrl();
-    void SetDefID(UINT nID);
     DWORD GetDefID() const;
 
     const CDialogTemplate* GetTemplate() const;
@@ -163,8 +160,6 @@ public:
 // number are allowed, anything else shows "Please enter a positive integer."
 // and fails. A number too large for 32 bits reads as 4294967295.
 void DDX_Text(CDataExchange* pDX, int nIDC, uint32_t& value);
-// Signed decimal "%d"; otherwise "Please enter an integer."
-void DDX_Text(CDataExchange* pDX, int nIDC, int32_t& value);
 void DDX_Text(CDataExchange* pDX, int nIDC, CString& value);
 // Save: longer than nChars shows "Please enter no more than N characters." and
 // fails. Load: limits the edit box to nChars characters. Call right after the
@@ -173,8 +168,6 @@ void DDV_MaxChars(CDataExchange* pDX, const CString& value, int nChars);
 // Save only: outside min..max shows "Please enter an integer between MIN and
 // MAX." and fails.
 void DDV_MinMaxUInt(CDataExchange* pDX, uint32_t value, uint32_t minVal, uint32_t maxVal);
-void DDV_MinMaxInt(CDataExchange* pDX, int32_t value, int32_t minVal, int32_t maxVal);
 // Radio group from nIDC (the first radio button) up to the next control that
 // starts a group; index 0 = first button, -1 = none checked.
 void DDX_Radio(CDataExchange* pDX, int nIDC, int& index);
-void DDX_Check(CDataExchange* pDX, int nIDC, int& value);

@@ -37,7 +37,6 @@ public:
     BOOL CreateMenu();        // empty menu bar
     BOOL CreatePopupMenu();   // empty popup
     BOOL LoadFromTemplate(const CMenuTemplate& tmpl);
-    BOOL DestroyMenu();
 
     UINT GetMenuItemCount() const;
     // Command id at the position; 0 for a separator, -1 (as UINT) for a popup or
@@ -48,15 +47,10 @@ public:
     // MF_BYCOMMAND or MF_BYPOSITION with MF_GRAYED / MF_DISABLED / MF_ENABLED;
     // returns the previous state or MENU_ITEM_NOT_FOUND.
     UINT EnableMenuItem(UINT nIDItem, UINT nEnable);
-    UINT CheckMenuItem(UINT nIDItem, UINT nCheck);
     // MF_GRAYED / MF_DISABLED / MF_CHECKED / MF_SEPARATOR / MF_POPUP bits, or
     // MENU_ITEM_NOT_FOUND.
     UINT GetMenuState(UINT nID, UINT nFlags) const;
     BOOL AppendMenu(UINT nFlags, UINT nIDNewItem = 0, const CString& text = CString());
-    BOOL AppendMenu(UINT nFlags, UINT nIDNewItem, const char* utf8Text) {
-        return AppendMenu(nFlags, nIDNewItem, CString::FromUtf8(utf8Text ? utf8Text : ""));
-    }
-    BOOL DeleteMenu(UINT nPosition, UINT nFlags);
     CMenu* GetSubMenu(int nPos) const;
 
     kit_detail::MenuData* Data() const { return m_pData.get(); }

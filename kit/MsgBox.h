@@ -11,7 +11,5 @@ class CWnd;
 
 // Caption = application name. Returns IDOK, IDCANCEL, IDYES or IDNO.
 int AfxMessageBox(const CString& text, UINT nType = MB_OK);
-// Texts as UTF-8 literals.
-int AfxMessageBox(const char* utf8Text, UINT nType = MB_OK);
 // The general form behind CWnd::MessageBox; pOwner null = the active kit window.
 int KitMessageBox(CWnd* pOwner, const CString& text, const CString& caption, UINT nType);

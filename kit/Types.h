@@ -29,7 +29,6 @@ constexpr int GetGValue(COLORREF c) { return int((c >> 8) & 0xFF); }
 constexpr int GetBValue(COLORREF c) { return int((c >> 16) & 0xFF); }
 
 constexpr WORD LOWORD(uintptr_t v) { return WORD(v & 0xFFFF); }
-constexpr WORD HIWORD(uintptr_t v) { return WORD((v >> 16) & 0xFFFF); }
 constexpr LPARAM MAKELPARAM(int lo, int hi) { return LPARAM((uint32_t(lo) & 0xFFFF) | ((uint32_t(hi) & 0xFFFF) << 16)); }
 constexpr WPARAM MAKEWPARAM(int lo, int hi) { return WPARAM(MAKELPARAM(lo, hi)) & 0xFFFFFFFFu; }
 // Signed client coordinates packed into a mouse message's lParam.
@@ -201,12 +200,6 @@ constexpr int COLOR_3DLIGHT = 22;
 // face (212,208,200), light (212,208,200), highlight white, shadow (128,128,128),
 // dark shadow (64,64,64), window white, text black.
 COLORREF GetSysColor(int nIndex);
-
-constexpr int SM_CXICON = 11;
-constexpr int SM_CYICON = 12;
-constexpr int SM_CXSMICON = 49;
-constexpr int SM_CYSMICON = 50;
-int GetSystemMetrics(int nIndex);  // icons: 32 and 16
 
 // ---- virtual keys -------------------------------------------------------------
 // Letters are 'A'..'Z' and digits '0'..'9', by physical key position (layout-free).

@@ -186,7 +186,6 @@ public:
     // Dispatches at once through the table (guarded like every handler call).
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     // Queues the message; it is dispatched from the event loop.
-    BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     // Runs a command exactly as a menu item would: SendMessage(WM_COMMAND, id).
     void SendCommand(UINT id) { SendMessage(WM_COMMAND, id, 0); }
     // Inside a handler: the default processing of the message being handled.
@@ -200,7 +199,6 @@ public:
     void InvalidateRect(const CRect* lpRect, BOOL bErase = TRUE);  // null = whole client
     void UpdateWindow();  // paints the pending update region now
     void GetClientRect(CRect* lpRect) const;
-    void GetWindowRect(CRect* lpRect) const;  // screen coordinates of the frame
 
     // ---- timers (per window, per id; WM_TIMER with the id) ----
     uintptr_t SetTimer(uintptr_t nIDEvent, UINT nElapse);
@@ -214,18 +212,12 @@ public:
     CWnd* GetParent() const;
     void SetWindowText(const CString& text);
     CString GetWindowText() const;
-    void GetWindowText(CString& text) const { text = GetWindowText(); }
-    int GetWindowTextLength() const { return GetWindowText().GetLength(); }
     void SetDlgItemText(int nID, const CString& text);
     CString GetDlgItemText(int nID) const;
     BOOL EnableWindow(BOOL bEnable = TRUE);  // returns TRUE if it was disabled before
     BOOL IsWindowEnabled() const;
-    BOOL ShowWindow(int nCmdShow);           // SW_*; returns TRUE if it was visible
-    BOOL IsWindowVisible() const;
     BOOL IsIconic() const;
-    void CheckDlgButton(int nID, UINT nCheck);
     UINT IsDlgButtonChecked(int nID) const;
-    void CheckRadioButton(int nIDFirst, int nIDLast, int nIDCheck);
     int GetCheckedRadioButton(int nIDFirst, int nIDLast) const;  // 0 if none
 
     // Modal box owned by this window; returns IDOK (or the button pressed).
@@ -237,15 +229,12 @@ public:
     CMenu* GetSystemMenu(BOOL bRevert);
     CMenu* GetMenu() const;  // menu bar, or null
     HICON SetIcon(HICON hIcon, BOOL bBigIcon);
-    HICON GetIcon(BOOL bBigIcon) const;
 
     // The widget whose coordinates are this window's client coordinates (for a
     // dialog with a menu: the client widget below the menu bar); null when the
     // window does not exist.
     QWidget* GetSafeHwnd() const;
     bool IsCreated() const { return GetSafeHwnd() != nullptr; }
-    // The kit window that owns the widget (client, frame or control), or null.
-    static CWnd* FromHandle(QWidget* widget);
 
     const CMessageMap* GetMessageMap() const override;
 
@@ -254,13 +243,6 @@ public:
 protected:
     std::unique_ptr<kit_detail::WndImpl> m_pImpl;
 };
-
-constexpr int SW_HIDE = 0;
-constexpr int SW_SHOWNORMAL = 1;
-constexpr int SW_SHOWMINIMIZED = 2;
-constexpr int SW_SHOW = 5;
-constexpr int SW_MINIMIZE = 6;
-constexpr int SW_RESTORE = 9;
 
 constexpr UINT BST_UNCHECKED = 0;
 constexpr UINT BST_CHECKED = 1;
@@ -273,7 +255,6 @@ public:
     int GetLimitText() const;
     void SetSel(int nStart, int nEnd, BOOL bNoScroll = FALSE);  // (0, -1) = all
     void GetSel(int& nStart, int& nEnd) const;
-    void ReplaceSel(const CString& text);
 };
 
 class CButton : public CWnd {

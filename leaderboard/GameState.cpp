@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "storage/DataFolder.h"
 #include "storage/SetAside.h"
 
 namespace fs = std::filesystem;
@@ -30,7 +31,7 @@ int32_t DrawBelow(CRandom& random, int32_t n) {
 
 CGameState::CGameState(ISessionHost& host) : CSlotSession(host) {}
 
-fs::path CGameState::ResultsPath() { return DataFolder() / "Results.RES"; }
+fs::path CGameState::ResultsPath() { return DataFolder() / kResultsFileName; }
 
 void CGameState::FillSortedRandom(CRandom& random, int32_t low, int32_t high) {
     for (int32_t& v : m_nRandom) v = low + 1 + DrawBelow(random, high - low);

@@ -23,9 +23,11 @@
 #include <string>
 #include <string_view>
 
-#include "storage/Slots.h"
-
 namespace fs = std::filesystem;
+
+fs::path DataFolder() { return fs::path("GamesFiles"); }
+
+std::string SlotFileName(int k) { return "Game" + std::to_string(k + 1) + ".GM"; }
 
 int CreateDataFolder() {
     struct stat st {};
@@ -39,9 +41,10 @@ int CreateDataFolder() {
 namespace {
 
 bool IsDataFileName(std::string_view name) {
-    if (name == "Results.RES") return true;
-    return name.size() == 8 && name.substr(0, 4) == "Game" && name[4] >= '1' && name[4] <= '8' &&
-           name.substr(5) == ".GM";
+    if (name == kResultsFileName) return true;
+    for (int k = 0; k < kSlotFiles; ++k)
+        if (name == SlotFileName(k)) return true;
+    return false;
 }
 
 bool AllDigits(std::string_view s) {

@@ -6,6 +6,14 @@
 #include <string>
 #include <vector>
 
+// The data folder, relative to the current working directory, and the files the
+// program keeps in it: the leaderboard and one file per save slot.
+std::filesystem::path DataFolder();
+constexpr const char* kResultsFileName = "Results.RES";
+constexpr int kSlotFiles = 8;
+// "Game1.GM" ... "Game8.GM" for slot k = 0 ... 7.
+std::string SlotFileName(int k);
+
 // Creates the data folder when it is missing. Returns 0, or the errno of the failure.
 int CreateDataFolder();
 

@@ -9,8 +9,6 @@
 
 namespace fs = std::filesystem;
 
-fs::path DataFolder() { return fs::path("GamesFiles"); }
-
 void LoadFieldFile(const fs::path& path, CField& field) { LoadObjectFile(path, field); }
 
 void SaveFieldFile(const fs::path& path, CField& field) { SaveObjectFile(path, field); }
@@ -44,7 +42,7 @@ void PlaceParkedFaces(CField& field, const CBoardArea& area) {
 }
 
 CSlotSession::CSlotSession(ISessionHost& host) : CGameSession(host) {
-    for (int k = 0; k < kSlots; ++k) m_strSlotFile[k].Format("Game%d.GM", k + 1);
+    for (int k = 0; k < kSlots; ++k) m_strSlotFile[k] = CString(SlotFileName(k));
 }
 
 fs::path CSlotSession::SlotPath(int k) const { return DataFolder() / m_strSlotFile[k].Bytes(); }
@@ -52,7 +50,7 @@ fs::path CSlotSession::SlotPath(int k) const { return DataFolder() / m_strSlotFi
 void CSlotSession::ScanSlots() {
     for (int k = 0; k < kSlots; ++k) {
         m_bSlotPressed[k] = 0;
-        m_strSlotFile[k].Format("Game%d.GM", k + 1);
+        m_strSlotFile[k] = CString(SlotFileName(k));
         m_bSlotUsed[k] = CFile::GetStatus(SlotPath(k)) ? 1 : 0;
     }
 }

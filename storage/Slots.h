@@ -5,10 +5,8 @@
 
 #include "core/Field.h"
 #include "core/Session.h"
+#include "storage/DataFolder.h"
 #include "base/Text.h"
-
-// The data folder, relative to the current working directory.
-std::filesystem::path DataFolder();
 
 // Reads a whole slot file into the board. A file error or a short file raises the
 // kit's exception; the board then holds what was read before the failure.
@@ -26,7 +24,7 @@ void PlaceParkedFaces(CField& field, const CBoardArea& area);
 // The eight save slots over the game session: park a game in play, resume a parked one.
 class CSlotSession : public CGameSession {
 public:
-    static constexpr int kSlots = 8;
+    static constexpr int kSlots = kSlotFiles;
 
     explicit CSlotSession(ISessionHost& host);
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "core/Random.h"
@@ -85,11 +86,13 @@ TEST_F(Session, NothingHappensWithoutAGame) {
 TEST_F(Session, MoveCountsOnPressAndTheWinOnRelease) {
     OneMoveFromSolved();
     EXPECT_FALSE(s.CheckSolved());  // not in order yet
-    host.rects.clear();
-    s.PlayTile(int(s.m_nSize) - 1, int(s.m_nSize) - 1);  // the press that orders the board
+    host.cells.clear();
+    const int32_t n = int32_t(s.m_nSize);
+    s.PlayTile(n - 1, n - 1);  // the press that orders the board
     EXPECT_EQ(s.m_nGameMoves, 1);
     EXPECT_EQ(s.m_nLastTile, 15);
-    EXPECT_EQ(host.rects.size(), 2u);
+    // The pressed cell and the one the blank left.
+    EXPECT_EQ(host.cells, (std::vector<std::pair<int32_t, int32_t>>{{n - 1, n - 1}, {n - 2, n - 1}}));
     EXPECT_EQ(host.Regions().back(), Region::MovesBox);
     s.OnTimer(1);
     s.OnTimer(1);  // ticks between press and release still count

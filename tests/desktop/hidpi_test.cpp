@@ -9,7 +9,7 @@
 
 #include "../ui/WindowTestSupport.h"
 #include "kit/App.h"
-#include "kit/Testing.h"
+#include "kit/testing/Testing.h"
 #include "leaderboard/GameState.h"
 #include "ui/main/GameDlg.h"
 

@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "base/Rect.h"
-#include "kit/Testing.h"
+#include "kit/testing/Testing.h"
 
 namespace dlgtest {
 

@@ -5,7 +5,7 @@
 
 #include "kit/Dc.h"
 #include "kit/Dialog.h"
-#include "kit/Testing.h"
+#include "kit/testing/Testing.h"
 
 inline const CDialogTemplate& PlainTemplate() {
     static const CDialogTemplate t{900, "Probe", 0, 0, 100, 60, WS_POPUP | WS_CAPTION | WS_SYSMENU};

@@ -203,9 +203,9 @@ void DcTest::defaultFontIsOldSystemFont() {
     QCOMPARE(tm.tmHeight, 16);
     QCOMPARE(tm.tmAveCharWidth, 7);
     QCOMPARE(tm.tmWeight, 700);
-    QCOMPARE(dc.GetTextColor(), RGB(0, 0, 0));
+    QCOMPARE(dc.SetTextColor(RGB(0, 0, 0)), RGB(0, 0, 0));  // the setters return what was set before
     QCOMPARE(dc.GetBkColor(), RGB(255, 255, 255));
-    QCOMPARE(dc.GetBkMode(), OPAQUE);
+    QCOMPARE(dc.SetBkMode(OPAQUE), OPAQUE);
     // A 73-character line of help text fits a 526-pixel window from x = 7.
     const CString line(std::string(73, 'a'));
     QVERIFY(7 + dc.GetTextExtent(line).cx <= 526);
@@ -261,11 +261,6 @@ void DcTest::paintOfARegionChangesItAlone() {
         dc.SetBkColor(RGB(255, 255, 0));
         CRect lines(4, 56, 60, 90);
         dc.DrawText(CString("ab\ncd\nefgh"), &lines, DT_LEFT);
-        dc.SetTextColor(RGB(0, 0, 255));
-        dc.MoveTo(80, 60);
-        dc.LineTo(140, 60);
-        dc.LineTo(140, 90);
-        dc.LineTo(80, 70);
         CBitmap bmp;
         bmp.LoadBitmap(990);
         CDC mem;

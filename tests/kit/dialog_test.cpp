@@ -72,14 +72,6 @@ public:
     }
 };
 
-// The signed form of the integer exchange, on the steps box.
-class CSignedDlg : public CDialog {
-public:
-    CSignedDlg() : CDialog(kParamsTemplate) {}
-    int32_t m_value = 0;
-    void DoDataExchange(CDataExchange* pDX) override { DDX_Text(pDX, 1025, m_value); }
-};
-
 QLineEdit* Edit(CDialog& d, int id) { return qobject_cast<QLineEdit*>(d.GetDlgItem(id)->GetSafeHwnd()); }
 
 }  // namespace
@@ -95,8 +87,6 @@ private slots:
     void exchangeLoadsControls();
     void exchangeFailures_data();
     void exchangeFailures();
-    void signedExchange_data();
-    void signedExchange();
     void radioGroupClicks();
     void editRefusesWhatCp1251CannotHold();
     void mnemonicClicks();
@@ -244,8 +234,9 @@ void DialogTest::exchangeFailures() {
     QFETCH(uint, stepsAfter);
     QFETCH(int, failedId);
     CParamsDlg dlg;
+    dlg.m_sizeIndex = 0;
     QVERIFY(dlg.Create());
-    dlg.CheckRadioButton(1026, 1028, 1026);  // not taken if the steps fail
+    dlg.m_sizeIndex = 1;  // the first size shown is not taken if the steps fail
     Edit(dlg, 1025)->setText(steps);
     Edit(dlg, 1037)->setMaxLength(100);
     Edit(dlg, 1037)->setText(name);
@@ -275,38 +266,6 @@ void DialogTest::exchangeFailures() {
     static_cast<CEdit*>(dlg.GetDlgItem(failedId))->GetSel(s, t);
     QCOMPARE(s, 0);
     QCOMPARE(t, int(e->text().size()));
-}
-
-void DialogTest::signedExchange_data() {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("accepted");
-    QTest::addColumn<int>("value");
-    QTest::newRow("negative") << "-42" << true << -42;
-    QTest::newRow("plus and blanks") << " +7\t" << true << 7;
-    QTest::newRow("lowest") << "-2147483648" << true << int(INT32_MIN);
-    QTest::newRow("one above the highest") << "2147483648" << true << int(INT32_MAX);
-    QTest::newRow("too long, negative") << "-99999999999" << true << int(INT32_MIN);
-    QTest::newRow("blank after the sign") << "- 5" << false << 3;
-    QTest::newRow("sign alone") << "+" << false << 3;
-    QTest::newRow("sign after") << "5-" << false << 3;
-    QTest::newRow("two signs") << "--5" << false << 3;
-}
-
-void DialogTest::signedExchange() {
-    QFETCH(QString, text);
-    QFETCH(bool, accepted);
-    QFETCH(int, value);
-    CSignedDlg dlg;
-    dlg.m_value = -17;
-    QVERIFY(dlg.Create());
-    QCOMPARE(Edit(dlg, 1025)->text(), QString("-17"));
-    dlg.m_value = 3;
-    Edit(dlg, 1025)->setText(text);
-    kit::testing::MessageBoxRecorder boxes;
-    QCOMPARE(bool(dlg.UpdateData(TRUE)), accepted);
-    QCOMPARE(dlg.m_value, value);
-    QCOMPARE(boxes.calls.size(), size_t(accepted ? 0 : 1));
-    if (!accepted) QCOMPARE(boxes.calls[0].text, QString("Please enter an integer."));
 }
 
 void DialogTest::radioGroupClicks() {

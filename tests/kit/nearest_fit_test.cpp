@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "kit/NearestFit.h"
+#include "kit/qt/NearestFit.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <cstdio>
 
 #include "core/Random.h"
-#include "kit/Testing.h"
+#include "kit/testing/Testing.h"
 #include "res/Resource.h"
 #include "tests/support/ParkedGame.h"
 #include "tests/ui/WindowTestSupport.h"

@@ -3,10 +3,10 @@
 // The window around the game rules as the tests fake it: it records what the rules ask
 // of it and gives them the main window's board area.
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
-#include "base/Rect.h"
 #include "core/Session.h"
 #include "tests/support/Board.h"
 
@@ -14,7 +14,7 @@ struct FakeSessionHost : ISessionHost {
     bool clock = false;
     int starts = 0, stops = 0;
     std::vector<std::pair<Region, int>> repaints;  // with the slot index, in order
-    std::vector<CRect> rects;
+    std::vector<std::pair<int32_t, int32_t>> cells;  // column, row
     CBoardArea area = kBoardArea;
 
     void StartClock() override {
@@ -26,7 +26,7 @@ struct FakeSessionHost : ISessionHost {
         ++stops;
     }
     void Repaint(Region r, int index) override { repaints.emplace_back(r, index); }
-    void RepaintRect(const CRect& r) override { rects.push_back(r); }
+    void RepaintCell(int32_t col, int32_t row) override { cells.emplace_back(col, row); }
     CBoardArea BoardArea() const override { return area; }
 
     bool Repainted(Region r, int index = 0) const {
@@ -41,6 +41,6 @@ struct FakeSessionHost : ISessionHost {
     // What was asked is forgotten, for a host that serves many runs.
     void Forget() {
         repaints.clear();
-        rects.clear();
+        cells.clear();
     }
 };

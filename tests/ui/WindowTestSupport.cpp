@@ -9,7 +9,7 @@
 #include <iterator>
 
 #include "kit/App.h"
-#include "kit/Testing.h"
+#include "kit/testing/Testing.h"
 #include "res/Templates.h"
 #include "ui/main/GameDlg.h"
 

@@ -10,7 +10,7 @@
 
 #include "WindowTestSupport.h"
 #include "kit/App.h"
-#include "kit/Testing.h"
+#include "kit/testing/Testing.h"
 #include "tests/support/ParkedGame.h"
 #include "ui/main/GameDlg.h"
 

@@ -8,7 +8,7 @@
 
 #include "WindowTestSupport.h"
 #include "kit/App.h"
-#include "kit/Testing.h"
+#include "kit/testing/Testing.h"
 #include "res/Templates.h"
 #include "tests/storage/SystemFixtures.h"
 #include "tests/support/ParkedGame.h"

@@ -7,7 +7,7 @@
 
 #include "WindowTestSupport.h"
 #include "kit/App.h"
-#include "kit/Testing.h"
+#include "kit/testing/Testing.h"
 #include "ui/main/GameDlg.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "WindowTestSupport.h"
 #include "kit/App.h"
-#include "kit/Testing.h"
+#include "kit/testing/Testing.h"
 #include "leaderboard/GameState.h"
 #include "res/Resource.h"
 #include "res/Templates.h"

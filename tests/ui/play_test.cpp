@@ -6,7 +6,7 @@
 
 #include "WindowTestSupport.h"
 #include "kit/App.h"
-#include "kit/Testing.h"
+#include "kit/testing/Testing.h"
 #include "res/Resource.h"
 #include "storage/Slots.h"
 #include "tests/support/ParkedGame.h"
@@ -308,7 +308,7 @@ private slots:
             kit::testing::KeyRelease(d, Qt::Key_Return);
             if (inDialog) {
                 if (QTest::qWaitFor([own] { return QGuiApplication::focusWindow() == own->windowHandle(); }))
-                    if (CWnd* f = CWnd::FromHandle(QApplication::focusWidget())) focusAfterBox = f->GetDlgCtrlID();
+                    if (CWnd* f = kit::testing::FocusIn(d)) focusAfterBox = f->GetDlgCtrlID();
                 d.EndDialog(IDCANCEL);
             }
         });

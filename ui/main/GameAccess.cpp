@@ -130,20 +130,15 @@ void CGameDlg::NotifyRepaint(Region region, int index) {
     }
 }
 
-void CGameDlg::NotifyRepaintRect(const CRect& rect) {
+void CGameDlg::NotifyRepaintCell(int32_t c, int32_t r) {
     if (m_bTitle) return;
     const int n = static_cast<int>(m_nSize);
-    for (int r = 0; r < n; ++r) {
-        for (int c = 0; c < n; ++c) {
-            if (m_field.Cell(c, r).m_rect != rect) continue;
-            kit::NotifyAccess(*this, CellId(r, c), kit::AccessChange::Name);
-            // The tile that moved takes the reader along.
-            if (m_field.Cell(c, r).m_nTile != n * n) {
-                m_nAccessFocus = CellId(r, c);
-                m_strAccessNote = Cyr("Плитка ") + Number(m_field.Cell(c, r).m_nTile) + ": " + Place(r, c) + ".";
-                kit::NotifyAccess(*this, m_nAccessFocus, kit::AccessChange::Focus);
-            }
-        }
+    kit::NotifyAccess(*this, CellId(r, c), kit::AccessChange::Name);
+    // The tile that moved takes the reader along.
+    if (m_field.Cell(c, r).m_nTile != n * n) {
+        m_nAccessFocus = CellId(r, c);
+        m_strAccessNote = Cyr("Плитка ") + Number(m_field.Cell(c, r).m_nTile) + ": " + Place(r, c) + ".";
+        kit::NotifyAccess(*this, m_nAccessFocus, kit::AccessChange::Focus);
     }
 }
 

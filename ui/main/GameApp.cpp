@@ -6,7 +6,7 @@
 #include "kit/Startup.h"
 #include "res/Templates.h"
 #include "storage/Archive.h"
-#include "storage/Slots.h"
+#include "storage/DataFolder.h"
 #include "ui/main/GameDlg.h"
 
 BOOL CGameApp::InitInstance() {

@@ -188,9 +188,9 @@ void CGameDlg::Repaint(Region region, int index) {
     }
 }
 
-void CGameDlg::RepaintRect(const CRect& rect) {
-    NotifyRepaintRect(rect);
-    InvalidateRect(&rect);
+void CGameDlg::RepaintCell(int32_t col, int32_t row) {
+    NotifyRepaintCell(col, row);
+    InvalidateRect(&m_field.Cell(col, row).m_rect);
 }
 
 CBoardArea CGameDlg::BoardArea() const { return {m_nBoardWidth, m_nBoardHeight, m_nBoardLeft, m_nBoardTop}; }

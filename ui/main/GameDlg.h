@@ -37,7 +37,7 @@ public:
     void StartClock() override;
     void StopClock() override;
     void Repaint(Region region, int index) override;
-    void RepaintRect(const CRect& rect) override;
+    void RepaintCell(int32_t col, int32_t row) override;
     CBoardArea BoardArea() const override;
 
     // CAccessSource
@@ -85,7 +85,7 @@ private:
     // A slot pressed: a parked or resumed game is told.
     void PressSlotTold(int k);
     void NotifyRepaint(Region region, int index);
-    void NotifyRepaintRect(const CRect& rect);
+    void NotifyRepaintCell(int32_t col, int32_t row);
     void PaintSlots(CDC& dc, int H);
     void PaintBannerAndCaptions(CDC& dc, int W, int H, int u);
     void PaintCommandFrames(CDC& dc, int H, int u);

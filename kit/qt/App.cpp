@@ -1,0 +1,154 @@
+// SPDX-License-Identifier: MIT
+#include "kit/App.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPalette>
+#include <QProxyStyle>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QStyleOption>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+
+#include <langinfo.h>
+
+#include "kit/qt/Access.h"
+#include "kit/qt/Convert.h"
+#include "kit/qt/Dispatch.h"
+#include "kit/qt/Font.h"
+#include "kit/qt/Init.h"
+#include "kit/Startup.h"
+
+using namespace kit_detail;
+
+static CWinApp* g_app = nullptr;
+
+CWinApp::CWinApp(const char* appName) : m_pszAppName(appName) { g_app = this; }
+
+CWinApp::~CWinApp() {
+    if (g_app == this) g_app = nullptr;
+}
+
+BOOL CWinApp::InitInstance() { return TRUE; }
+int CWinApp::ExitInstance() { return 0; }
+
+CWinApp* AfxGetApp() { return g_app; }
+CWnd* AfxGetMainWnd() { return g_app ? g_app->m_pMainWnd : nullptr; }
+
+namespace kit_detail {
+
+namespace {
+
+// The chevron a menu bar shows when its items do not fit. Every menu bar builds one at
+// once, and the style's picture for it is a PNG whose reading first loads and asks
+// every image-format plugin; drawn here instead, it costs nothing at start-up.
+QIcon ExtensionIcon(bool horizontal) {
+    QImage img(10, 10, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setPen(Qt::black);
+    for (int c = 0; c < 2; ++c) {
+        for (int i = 0; i < 5; ++i) {
+            const int along = 1 + 4 * c + 2 - std::abs(i - 2), across = 2 + i;
+            if (horizontal) p.drawLine(along, across, along + 1, across);
+            else p.drawLine(across, along, across, along + 1);
+        }
+    }
+    p.end();
+    return QIcon(QPixmap::fromImage(img));
+}
+
+class KitStyle : public QProxyStyle {
+public:
+    explicit KitStyle(QStyle* base) : QProxyStyle(base) {}
+    QIcon standardIcon(StandardPixmap sp, const QStyleOption* opt, const QWidget* w) const override {
+        if (sp == SP_ToolBarHorizontalExtensionButton || sp == SP_ToolBarVerticalExtensionButton)
+            return ExtensionIcon(sp == SP_ToolBarHorizontalExtensionButton);
+        return QProxyStyle::standardIcon(sp, opt, w);
+    }
+    // The style lights a menu-bar item only while its menu is open; in the bar's
+    // keyboard mode (the bar has the focus) the chosen item is lit as well.
+    void drawControl(ControlElement ce, const QStyleOption* opt, QPainter* p, const QWidget* w) const override {
+        if (ce == CE_MenuBarItem && w && w->hasFocus() && (opt->state & State_Selected)) {
+            if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(opt)) {
+                QStyleOptionMenuItem lit(*item);
+                lit.state |= State_Sunken;
+                QProxyStyle::drawControl(ce, &lit, p, w);
+                return;
+            }
+        }
+        QProxyStyle::drawControl(ce, opt, p, w);
+    }
+};
+
+}  // namespace
+
+void EnsureKitInit() {
+    static bool done = false;
+    if (done || !qApp) return;
+    done = true;
+    InstallAccessFactory();
+    // Menu bars stay in their windows, below the caption, as the layout expects, also on
+    // desktops that gather menus into a global bar.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+    // One fixed classic light look, whatever the desktop's theme.
+    if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(new KitStyle(style));
+    const QColor face = ToColor(GetSysColor(COLOR_BTNFACE));
+    QPalette pal(face);
+    pal.setColor(QPalette::Window, face);
+    pal.setColor(QPalette::Button, face);
+    pal.setColor(QPalette::Base, Qt::white);
+    pal.setColor(QPalette::AlternateBase, face);
+    pal.setColor(QPalette::WindowText, Qt::black);
+    pal.setColor(QPalette::Text, Qt::black);
+    pal.setColor(QPalette::ButtonText, Qt::black);
+    pal.setColor(QPalette::Light, Qt::white);
+    pal.setColor(QPalette::Midlight, face);
+    pal.setColor(QPalette::Mid, QColor(160, 160, 160));
+    pal.setColor(QPalette::Dark, QColor(128, 128, 128));
+    pal.setColor(QPalette::Shadow, QColor(64, 64, 64));
+    pal.setColor(QPalette::Highlight, QColor(10, 36, 106));
+    pal.setColor(QPalette::HighlightedText, Qt::white);
+    pal.setColor(QPalette::ToolTipBase, QColor(255, 255, 225));
+    pal.setColor(QPalette::ToolTipText, Qt::black);
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        pal.setColor(QPalette::Disabled, role, QColor(128, 128, 128));
+    QApplication::setPalette(pal);
+    QApplication::setFont(ControlFont());
+    AskDetectableAutoRepeat();
+    // Windows end through DoModal, not by closing the last one.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QCoreApplication::setApplicationName(QStringLiteral("Tilvara"));
+    if (g_app && g_app->m_pszAppName) QCoreApplication::setApplicationName(Utf8ToQ(g_app->m_pszAppName));
+}
+
+}  // namespace kit_detail
+
+int RunApplication(CWinApp& app, int argc, char** argv) {
+    if (!DisplayReachable(argc, argv)) return 1;
+    QApplication qapp(argc, argv);
+    // Qt writes WM_NAME in the C library's character set, taken from the
+    // environment just now: under "C" the Russian titles would reach the window
+    // manager as UTF-8 bytes marked Latin-1. Any locale's text fits in UTF-8.
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+    QCoreApplication::setApplicationName(Utf8ToQ(app.m_pszAppName));
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.tilvara.Tilvara"));
+    EnsureKitInit();
+    BOOL run = FALSE;
+    Guarded([&] {
+        run = app.InitInstance();
+        return LRESULT(0);
+    });
+    if (run) {
+        QApplication::setQuitOnLastWindowClosed(true);
+        QApplication::exec();
+    }
+    int result = 0;
+    Guarded([&] {
+        result = app.ExitInstance();
+        return LRESULT(0);
+    });
+    return result;
+}

@@ -1,0 +1,176 @@
+// SPDX-License-Identifier: MIT
+// The controls of a dialog, made from its template.
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QValidator>
+
+#include "kit/Dc.h"
+#include "kit/Dialog.h"
+#include "kit/qt/Convert.h"
+#include "kit/qt/DialogManager.h"
+#include "kit/qt/Dispatch.h"
+#include "kit/qt/Image.h"
+#include "kit/qt/WndImpl.h"
+
+namespace kit_detail {
+
+namespace {
+
+// Edit boxes take only what Windows-1251 can store, and no control characters,
+// so the text a player types is exactly the text the program keeps.
+class Cp1251Validator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        for (char32_t c : input.toUcs4()) {
+            unsigned char b;
+            if (c < 0x20 || c == 0x7F || !UnicodeToCp1251(c, b)) return Invalid;
+        }
+        return Acceptable;
+    }
+};
+
+// Statics, group boxes and pictures: never focused, and transparent to the pointer.
+bool IsStatic(CtlKind k) {
+    switch (k) {
+    case CtlKind::LText:
+    case CtlKind::CText:
+    case CtlKind::RText:
+    case CtlKind::GroupBox:
+    case CtlKind::Icon:
+    case CtlKind::Bitmap: return true;
+    default: return false;
+    }
+}
+
+CWnd* NewControl(CtlKind kind) {
+    switch (kind) {
+    case CtlKind::Edit: return new CEdit;
+    case CtlKind::DefPushButton:
+    case CtlKind::PushButton:
+    case CtlKind::FlatPushButton:
+    case CtlKind::AutoRadioButton:
+    case CtlKind::AutoCheckBox:
+    case CtlKind::GroupBox: return new CButton;
+    default: return new CStatic;
+    }
+}
+
+}  // namespace
+
+void CreateControls(CDialog* dlg, const CDialogTemplate& tmpl, QObject* filter) {
+    WndImpl* impl = dlg->Impl();
+    QWidget* client = impl->widget;
+    for (const CDlgItemTemplate& t : tmpl.items) {
+        std::unique_ptr<CWnd> ctl(NewControl(t.kind));
+        WndImpl* ci = ctl->Impl();
+        ci->control.isControl = true;
+        ci->control.ctrlId = t.id;
+        ci->control.kind = t.kind;
+        ci->control.style = t.style;
+        ci->parent = dlg;
+        const QString text = Utf8ToQ(t.text);
+        QWidget* w = nullptr;
+        Qt::FocusPolicy focus = (t.style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus;
+        switch (t.kind) {
+        case CtlKind::DefPushButton:
+        case CtlKind::PushButton:
+        case CtlKind::FlatPushButton: {
+            auto* b = new QPushButton(client);
+            b->setAutoDefault(false);
+            b->setDefault(t.kind == CtlKind::DefPushButton);
+            if (t.kind == CtlKind::DefPushButton && impl->dialog.defId == 0) impl->dialog.defId = t.id;
+            QObject::connect(b, &QPushButton::clicked, b, [dlg, id = t.id] { SendClick(dlg, id); });
+            w = b;
+            break;
+        }
+        case CtlKind::Edit: {
+            auto* e = new QLineEdit(client);
+            e->setFrame(t.style & WS_BORDER);
+            e->setAlignment((t.style & ES_CENTER) ? Qt::AlignHCenter : (t.style & ES_RIGHT) ? Qt::AlignRight : Qt::AlignLeft);
+            e->setValidator(new Cp1251Validator(e));
+            e->setMaxLength(32767);
+            w = e;
+            break;
+        }
+        case CtlKind::LText:
+        case CtlKind::CText:
+        case CtlKind::RText: {
+            auto* l = new QLabel(client);
+            const Qt::Alignment h = t.kind == CtlKind::CText ? Qt::AlignHCenter : t.kind == CtlKind::RText ? Qt::AlignRight : Qt::AlignLeft;
+            l->setAlignment(h | Qt::AlignTop);
+            l->setWordWrap(true);
+            l->setTextFormat(Qt::PlainText);
+            w = l;
+            break;
+        }
+        case CtlKind::GroupBox: {
+            auto* g = new QGroupBox(client);
+            w = g;
+            break;
+        }
+        case CtlKind::AutoRadioButton: {
+            auto* r = new QRadioButton(client);
+            r->setAutoExclusive(false);
+            CWnd* self = ctl.get();
+            QObject::connect(r, &QRadioButton::clicked, r, [dlg, self] { ClickRadio(dlg, self); });
+            QObject::connect(r, &QRadioButton::toggled, r, [dlg, self](bool on) {
+                if (on) MoveRadioTabStop(dlg, self);
+            });
+            w = r;
+            break;
+        }
+        case CtlKind::AutoCheckBox: {
+            auto* c = new QCheckBox(client);
+            QObject::connect(c, &QCheckBox::clicked, c, [dlg, id = t.id] { SendClick(dlg, id); });
+            w = c;
+            break;
+        }
+        case CtlKind::Icon: {
+            auto* l = new QLabel(client);
+            if (HICON h = LoadAppIcon(t.resource)) l->setPixmap(QPixmap::fromImage(h->big));
+            w = l;
+            break;
+        }
+        case CtlKind::Bitmap: {
+            auto* l = new QLabel(client);
+            l->setPixmap(QPixmap::fromImage(ResourceBitmap(t.resource)));
+            w = l;
+            break;
+        }
+        }
+        // Group boxes and statics let the pointer through to the control beneath,
+        // whichever was created later, as the old dialog manager's hit-testing did.
+        if (IsStatic(t.kind)) {
+            focus = Qt::NoFocus;
+            w->setAttribute(Qt::WA_TransparentForMouseEvents);
+        }
+        w->setFocusPolicy(focus);
+        // Edges are converted one by one, as the old dialog manager mapped rectangles.
+        const int left = DluToPixelsX(t.x), top = DluToPixelsY(t.y);
+        QRect g(left, top, DluToPixelsX(t.x + t.cx) - left, DluToPixelsY(t.y + t.cy) - top);
+        if (t.kind == CtlKind::Icon) g.setSize(QSize(32, 32));
+        if (t.kind == CtlKind::Bitmap) {
+            const QSize s = static_cast<QLabel*>(w)->pixmap(Qt::ReturnByValue).size();
+            if (!s.isEmpty()) g.setSize(s);
+        }
+        w->setGeometry(g);
+        ci->widget = w;
+        RegisterHandle(w, ctl.get());
+        if (filter) w->installEventFilter(filter);
+        if (t.kind == CtlKind::GroupBox) {
+            static_cast<QGroupBox*>(w)->setTitle(text);
+            ci->control.mnemonic = MnemonicOf(text);
+        } else if (t.kind != CtlKind::Icon && t.kind != CtlKind::Bitmap) {
+            ctl->SetWindowText(FromQ(text));
+        }
+        if (t.style & WS_DISABLED) ctl->EnableWindow(FALSE);
+        impl->dialog.controls.push_back(std::move(ctl));
+    }
+}
+
+}  // namespace kit_detail

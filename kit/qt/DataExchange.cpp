@@ -1,0 +1,115 @@
+// SPDX-License-Identifier: MIT
+// Dialog data exchange: values to controls and back, with the old checks.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "kit/Dialog.h"
+#include "kit/qt/DialogManager.h"
+#include "kit/MsgBox.h"
+#include "base/Exceptions.h"
+
+using namespace kit_detail;
+
+CDataExchange::CDataExchange(CDialog* pDlgWnd, BOOL bSaveAndValidate)
+    : m_bSaveAndValidate(bSaveAndValidate), m_pDlgWnd(pDlgWnd) {}
+
+CWnd* CDataExchange::PrepareCtrl(int nIDC) {
+    m_idLastControl = nIDC;
+    m_bEditLastControl = FALSE;
+    return m_pDlgWnd->GetDlgItem(nIDC);
+}
+
+CWnd* CDataExchange::PrepareEditCtrl(int nIDC) {
+    CWnd* c = PrepareCtrl(nIDC);
+    m_bEditLastControl = TRUE;
+    return c;
+}
+
+void CDataExchange::Fail() {
+    if (m_bSaveAndValidate && m_idLastControl) {
+        if (CWnd* c = m_pDlgWnd->GetDlgItem(m_idLastControl)) {
+            c->SetFocus();
+            if (m_bEditLastControl) static_cast<CEdit*>(c)->SetSel(0, -1);
+        }
+    }
+    throw CUserException();
+}
+
+static void FailWith(CDataExchange* pDX, const CString& message) {
+    AfxMessageBox(message, MB_ICONEXCLAMATION | MB_OK);
+    pDX->Fail();
+}
+
+static bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Blanks, digits, blanks; the value saturates at the largest 32-bit one. False if
+// anything else is there.
+static bool ParseUnsigned(const std::string& text, uint32_t& value) {
+    size_t i = 0;
+    while (i < text.size() && IsBlank(text[i])) ++i;
+    const size_t digits = i;
+    uint64_t v = 0;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+        v = std::min<uint64_t>(v * 10 + uint64_t(text[i] - '0'), 0xFFFFFFFFull);
+        ++i;
+    }
+    const bool any = i > digits;
+    while (i < text.size() && IsBlank(text[i])) ++i;
+    value = uint32_t(v);
+    return any && i == text.size();
+}
+
+void DDX_Text(CDataExchange* pDX, int nIDC, uint32_t& value) {
+    CWnd* c = pDX->PrepareEditCtrl(nIDC);
+    if (!c) return;
+    if (!pDX->m_bSaveAndValidate) {
+        CString s;
+        s.Format("%u", value);
+        c->SetWindowText(s);
+        return;
+    }
+    uint32_t read = 0;
+    if (!ParseUnsigned(c->GetWindowText().Bytes(), read)) FailWith(pDX, CString("Please enter a positive integer."));
+    value = read;
+}
+
+void DDX_Text(CDataExchange* pDX, int nIDC, CString& value) {
+    CWnd* c = pDX->PrepareEditCtrl(nIDC);
+    if (!c) return;
+    if (pDX->m_bSaveAndValidate) value = c->GetWindowText();
+    else c->SetWindowText(value);
+}
+
+void DDV_MaxChars(CDataExchange* pDX, const CString& value, int nChars) {
+    if (pDX->m_bSaveAndValidate) {
+        if (value.GetLength() > nChars) {
+            CString msg;
+            msg.Format("Please enter no more than %d characters.", nChars);
+            FailWith(pDX, msg);
+        }
+    } else if (pDX->m_bEditLastControl) {
+        if (auto* e = static_cast<CEdit*>(pDX->m_pDlgWnd->GetDlgItem(pDX->m_idLastControl))) e->LimitText(nChars);
+    }
+}
+
+void DDV_MinMaxUInt(CDataExchange* pDX, uint32_t value, uint32_t minVal, uint32_t maxVal) {
+    if (!pDX->m_bSaveAndValidate || (value >= minVal && value <= maxVal)) return;
+    CString msg;
+    msg.Format("Please enter an integer between %u and %u.", unsigned(minVal), unsigned(maxVal));
+    FailWith(pDX, msg);
+}
+
+void DDX_Radio(CDataExchange* pDX, int nIDC, int& index) {
+    pDX->PrepareCtrl(nIDC);
+    const int start = IndexOf(pDX->m_pDlgWnd, nIDC);
+    if (start < 0) return;
+    const std::vector<CButton*> group = RadioGroupFrom(pDX->m_pDlgWnd, start);
+    if (pDX->m_bSaveAndValidate) {
+        index = -1;
+        for (size_t i = 0; i < group.size(); ++i)
+            if (group[i]->GetCheck()) index = int(i);
+    } else {
+        for (size_t i = 0; i < group.size(); ++i) group[i]->SetCheck(int(i) == index);
+    }
+}

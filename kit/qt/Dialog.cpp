@@ -1,0 +1,259 @@
+// SPDX-License-Identifier: MIT
+#include "kit/Dialog.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QMenuBar>
+#include <QScreen>
+#include <algorithm>
+
+#include "kit/App.h"
+#include "kit/qt/Convert.h"
+#include "kit/qt/DialogManager.h"
+#include "kit/qt/Dispatch.h"
+#include "kit/qt/Font.h"
+#include "kit/qt/Hooks.h"
+#include "kit/qt/Init.h"
+#include "kit/qt/MenuData.h"
+#include "kit/qt/Modal.h"
+#include "kit/qt/Widgets.h"
+#include "kit/qt/WindowStyle.h"
+#include "kit/qt/WndImpl.h"
+#include "base/Exceptions.h"
+
+using namespace kit_detail;
+
+namespace kit_detail {
+
+std::vector<CDialog*>& ModalStack() {
+    static std::vector<CDialog*> stack;
+    return stack;
+}
+
+CDialog* InnermostModal() { return ModalStack().empty() ? nullptr : ModalStack().back(); }
+
+}  // namespace kit_detail
+
+// ---- CDialog --------------------------------------------------------------------
+
+CDialog::CDialog(const CDialogTemplate& tmpl, CWnd* pParentWnd)
+    : m_pTemplate(&tmpl), m_nIDTemplate(tmpl.id), m_pParentWnd(pParentWnd) {}
+
+CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
+    : m_pTemplate(nullptr), m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd) {}
+
+namespace {
+
+void DestroyFrame(CDialog* dlg, bool notify) {
+    WndImpl* impl = dlg->Impl();
+    if (!impl->frame) return;
+    if (notify) dlg->SendMessage(WM_DESTROY);
+    impl->timers.KillAll();
+    impl->dialog.controls.clear();
+    QWidget* frame = impl->frame;
+    UnregisterHandle(frame);
+    if (impl->widget) UnregisterHandle(impl->widget);
+    if (impl->dialog.client) impl->dialog.client->wnd = nullptr;
+    static_cast<FrameWidget*>(frame)->wnd = nullptr;
+    impl->widget = nullptr;
+    impl->dialog.client = nullptr;
+    impl->frame = nullptr;
+    impl->dialog.menuBar = nullptr;
+    impl->dialog.sysButton = nullptr;
+    impl->dialog.menu.reset();
+    impl->dialog.sysMenu.reset();
+    impl->paint.pending = QRegion();
+    impl->paint.pendingErase = false;
+    impl->dialog.defId = 0;
+    if (impl->messages.Empty()) {
+        delete frame;
+    } else {
+        // Still inside one of its own handlers: let the event loop finish with it.
+        frame->hide();
+        frame->deleteLater();
+    }
+}
+
+}  // namespace
+
+CDialog::~CDialog() { DestroyFrame(this, false); }
+
+const CMessageMap* CDialog::GetMessageMap() const {
+    static const CMessageMap map(CWnd::GetMessageMap(), {});
+    return &map;
+}
+
+LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CLOSE:
+        return SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED));
+    case WM_COMMAND:
+        if (LOWORD(wParam) == IDOK) OnOK();
+        else if (LOWORD(wParam) == IDCANCEL) OnCancel();
+        return 0;
+    default:
+        return CWnd::DefWindowProc(message, wParam, lParam);
+    }
+}
+
+const CDialogTemplate* CDialog::GetTemplate() const {
+    return m_pTemplate ? m_pTemplate : FindDialogTemplate(m_nIDTemplate);
+}
+
+CWnd* CDialog::GetOwnerForModal() const {
+    if (m_pParentWnd && m_pParentWnd->Impl()->frame) return m_pParentWnd;
+    if (CWnd* main = AfxGetMainWnd(); main && main != this && main->Impl()->frame) return main;
+    for (auto it = ModalStack().rbegin(); it != ModalStack().rend(); ++it)
+        if (*it != this) return *it;
+    return nullptr;
+}
+
+bool CDialog::IsModalRunning() const { return m_pImpl->dialog.loop != nullptr && !m_pImpl->dialog.ended; }
+
+// Builds the window from the template and runs OnInitDialog; false if it ended meanwhile.
+static bool CreateDialogWindow(CDialog* dlg, bool modal) {
+    EnsureKitInit();
+    const CDialogTemplate* tmpl = dlg->GetTemplate();
+    if (!tmpl) return false;
+    WndImpl* impl = dlg->Impl();
+    CWnd* owner = dlg->GetOwnerForModal();
+    QWidget* ownerFrame = owner ? owner->Impl()->frame.data() : nullptr;
+
+    auto* frame = new FrameWidget(dlg, ownerFrame, WindowFlagsFor(tmpl->style, ownerFrame != nullptr));
+    frame->setWindowTitle(Utf8ToQ(tmpl->caption));
+    frame->setFont(ControlFont());
+    impl->frame = frame;
+    impl->parent = owner;
+    impl->dialog.windowStyle = tmpl->style;
+    impl->dialog.hasSysMenu = (tmpl->style & WS_SYSMENU) != 0;
+    impl->dialog.ended = false;
+    impl->dialog.modeless = !modal;
+    auto* filter = NewDialogKeyFilter(dlg, frame);
+    frame->installEventFilter(filter);
+
+    const int cx = DluToPixelsX(tmpl->cx), cy = DluToPixelsY(tmpl->cy);
+    int menuHeight = 0;
+    if (tmpl->menu) {
+        InstallMenuBar(dlg, *tmpl->menu, impl->dialog.hasSysMenu);
+        menuHeight = impl->dialog.menuBar->sizeHint().height();
+        impl->dialog.menuBar->setGeometry(0, 0, cx, menuHeight);
+    }
+    auto* client = new ClientWidget(dlg, frame);
+    client->setGeometry(0, menuHeight, cx, cy);
+    client->installEventFilter(filter);
+    impl->dialog.client = client;
+    impl->widget = client;
+    frame->setFixedSize(cx, cy + menuHeight);
+    RegisterHandle(frame, dlg);
+    RegisterHandle(client, dlg);
+    CreateControls(dlg, *tmpl, filter);
+    if (impl->dialog.bigIcon || impl->dialog.smallIcon) dlg->SetIcon(impl->dialog.bigIcon, TRUE);
+    if (modal && ownerFrame) frame->setWindowModality(Qt::ApplicationModal);
+
+    // Centred over the owner, or on the screen.
+    const QRect area = ownerFrame ? ownerFrame->frameGeometry()
+                                  : (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry() : QRect());
+    if (!area.isEmpty()) frame->move(area.center() - QPoint(frame->width() / 2, frame->height() / 2));
+
+    const LRESULT focusDefault = Guarded([dlg] { return LRESULT(dlg->OnInitDialog()); });
+    if (!impl->frame) return false;  // destroyed during initialisation
+    if (focusDefault) {
+        CWnd* first = nullptr;
+        for (const auto& c : impl->dialog.controls) {
+            if ((c->Impl()->control.style & WS_TABSTOP) && CanTakeFocus(c->Impl())) {
+                first = c.get();
+                break;
+            }
+        }
+        if (first) dlg->GotoDlgCtrl(first);
+    }
+    if (!frame->focusWidget()) client->setFocus(Qt::OtherFocusReason);
+    return !impl->dialog.ended;
+}
+
+int CDialog::DoModal() {
+    m_nModalResult = -1;
+    if (!GetTemplate()) throw CException("Dialog template " + std::to_string(m_nIDTemplate) + " is missing.");
+    if (!CreateDialogWindow(this, true)) {
+        const int result = m_pImpl->dialog.ended ? m_nModalResult : -1;
+        DestroyFrame(this, true);
+        return result;
+    }
+    CWnd* owner = m_pImpl->parent;
+    QPointer<QWidget> ownerFrame = owner ? owner->Impl()->frame.data() : nullptr;
+    if (owner) ++owner->Impl()->modalOwnedCount;
+    ModalStack().push_back(this);
+    QWidget* frame = m_pImpl->frame;
+    WriteWindowManagerHints(static_cast<FrameWidget*>(frame), GetTemplate()->style);
+    frame->show();
+    frame->raise();
+    frame->activateWindow();
+    if (g_kitHooks) g_kitHooks->ModalShown(this);
+    if (!m_pImpl->dialog.ended) {
+        QEventLoop loop;
+        m_pImpl->dialog.loop = &loop;
+        loop.exec(QEventLoop::DialogExec);
+        m_pImpl->dialog.loop = nullptr;
+    }
+    ModalStack().erase(std::remove(ModalStack().begin(), ModalStack().end(), this), ModalStack().end());
+    if (owner) --owner->Impl()->modalOwnedCount;
+    DestroyFrame(this, true);
+    if (ownerFrame) ownerFrame->activateWindow();
+    return m_nModalResult;
+}
+
+void CDialog::EndDialog(int nResult) {
+    m_nModalResult = nResult;
+    m_pImpl->dialog.ended = true;
+    if (m_pImpl->dialog.loop) m_pImpl->dialog.loop->exit(nResult);
+    else if (m_pImpl->dialog.modeless && m_pImpl->frame) m_pImpl->frame->hide();
+}
+
+BOOL CDialog::Create(CWnd* pParentWnd) {
+    if (m_pImpl->frame) return FALSE;
+    if (pParentWnd) m_pParentWnd = pParentWnd;
+    if (!GetTemplate()) throw CException("Dialog template " + std::to_string(m_nIDTemplate) + " is missing.");
+    if (!CreateDialogWindow(this, false)) return m_pImpl->frame ? TRUE : FALSE;
+    WriteWindowManagerHints(static_cast<FrameWidget*>(m_pImpl->frame.data()), GetTemplate()->style);
+    m_pImpl->frame->show();
+    return TRUE;
+}
+
+BOOL CDialog::DestroyWindow() {
+    if (!m_pImpl->frame) return FALSE;
+    DestroyFrame(this, true);
+    return TRUE;
+}
+
+BOOL CDialog::OnInitDialog() {
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+void CDialog::OnOK() {
+    if (!UpdateData(TRUE)) return;
+    EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+
+void CDialog::DoDataExchange(CDataExchange*) {}
+
+BOOL CDialog::UpdateData(BOOL bSaveAndValidate) {
+    CDataExchange dx(this, bSaveAndValidate);
+    try {
+        DoDataExchange(&dx);
+    } catch (const CUserException&) {
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CDialog::GotoDlgCtrl(CWnd* pWndCtrl) {
+    if (!pWndCtrl) return;
+    pWndCtrl->SetFocus();
+    if (pWndCtrl->Impl()->control.kind == CtlKind::Edit) static_cast<CEdit*>(pWndCtrl)->SetSel(0, -1);
+}
+
+
+DWORD CDialog::GetDefID() const { return m_pImpl->dialog.defId ? (DWORD(0x534B) << 16) | DWORD(m_pImpl->dialog.defId) : 0; }

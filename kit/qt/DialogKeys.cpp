@@ -1,0 +1,211 @@
+// SPDX-License-Identifier: MIT
+// The old dialog manager's keyboard: Enter, Escape, Alt+Space, Alt+F4, F10, mnemonics and radio arrows,
+// and the radio groups and clicks they act on.
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <algorithm>
+
+#include "kit/qt/DialogManager.h"
+#include "kit/qt/Dispatch.h"
+#include "kit/qt/MenuData.h"
+#include "kit/qt/WndImpl.h"
+
+namespace kit_detail {
+
+bool IsPushButton(CtlKind k) {
+    return k == CtlKind::DefPushButton || k == CtlKind::PushButton || k == CtlKind::FlatPushButton;
+}
+
+// Controls of the dialog in template order.
+const std::vector<std::unique_ptr<CWnd>>& Controls(CDialog* dlg) { return dlg->Impl()->dialog.controls; }
+
+int IndexOf(CDialog* dlg, int id) {
+    const auto& cs = Controls(dlg);
+    for (size_t i = 0; i < cs.size(); ++i)
+        if (cs[i]->Impl()->control.ctrlId == id) return int(i);
+    return -1;
+}
+
+// The radio buttons of the group that starts at control `start`: up to the
+// next control that starts a group.
+std::vector<CButton*> RadioGroupFrom(CDialog* dlg, int start) {
+    std::vector<CButton*> out;
+    const auto& cs = Controls(dlg);
+    for (size_t i = size_t(start); i < cs.size(); ++i) {
+        WndImpl* c = cs[i]->Impl();
+        if (i != size_t(start) && (c->control.style & WS_GROUP)) break;
+        if (c->control.kind == CtlKind::AutoRadioButton) out.push_back(static_cast<CButton*>(cs[i].get()));
+    }
+    return out;
+}
+
+// The group a control belongs to: back to the control that starts it.
+std::vector<CButton*> RadioGroupOf(CDialog* dlg, int index) {
+    const auto& cs = Controls(dlg);
+    int start = index;
+    while (start > 0 && !(cs[size_t(start)]->Impl()->control.style & WS_GROUP)) --start;
+    return RadioGroupFrom(dlg, start);
+}
+
+bool CanTakeFocus(WndImpl* c) {
+    QWidget* w = c->widget;
+    return w && w->isEnabled() && !w->isHidden() && w->focusPolicy() != Qt::NoFocus;
+}
+
+void SendClick(CDialog* dlg, int id) { dlg->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED)); }
+
+void ClickRadio(CDialog* dlg, CWnd* ctl) {
+    const int idx = IndexOf(dlg, ctl->Impl()->control.ctrlId);
+    for (CButton* b : RadioGroupOf(dlg, idx)) b->SetCheck(b == ctl);
+    SendClick(dlg, ctl->Impl()->control.ctrlId);
+}
+
+void MoveRadioTabStop(CDialog* dlg, CWnd* checked) {
+    const auto group = RadioGroupOf(dlg, IndexOf(dlg, checked->Impl()->control.ctrlId));
+    if (std::none_of(group.begin(), group.end(), [](CButton* b) { return b->Impl()->control.style & WS_TABSTOP; })) return;
+    for (CButton* b : group)
+        if (QWidget* w = b->Impl()->widget) w->setFocusPolicy(b == checked ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+// An arrow on a radio button checks the next one of its group (Down, Right) or
+// the one before (Up, Left), round the group, skipping disabled ones, and
+// notifies as a click on it does.
+static bool MoveRadioCheck(CDialog* dlg, CWnd* focus, int key) {
+    const auto group = RadioGroupOf(dlg, IndexOf(dlg, focus->Impl()->control.ctrlId));
+    const auto at = std::find(group.begin(), group.end(), focus);
+    if (at == group.end()) return false;
+    const int n = int(group.size()), step = key == Qt::Key_Down || key == Qt::Key_Right ? 1 : -1;
+    for (int i = 1; i < n; ++i) {
+        CButton* next = group[size_t(((at - group.begin()) + step * i + n) % n)];
+        const QWidget* w = next->Impl()->widget;
+        if (!w || !w->isEnabled() || w->isHidden()) continue;
+        next->SetFocus();
+        ClickRadio(dlg, next);
+        return true;
+    }
+    return true;
+}
+
+// Clicks (or focuses) the control whose mnemonic is c; false if there is none.
+bool RunMnemonic(CDialog* dlg, QChar c) {
+    if (c.isNull()) return false;
+    const auto& cs = Controls(dlg);
+    for (size_t i = 0; i < cs.size(); ++i) {
+        WndImpl* ci = cs[i]->Impl();
+        if (ci->control.mnemonic != c || !ci->widget || !ci->widget->isEnabled() || ci->widget->isHidden()) continue;
+        CWnd* ctl = cs[i].get();
+        if (IsPushButton(ci->control.kind)) {
+            SendClick(dlg, ci->control.ctrlId);
+        } else if (ci->control.kind == CtlKind::AutoRadioButton) {
+            ctl->SetFocus();
+            ClickRadio(dlg, ctl);
+        } else if (ci->control.kind == CtlKind::AutoCheckBox) {
+            ctl->SetFocus();
+            auto* b = static_cast<CButton*>(ctl);
+            b->SetCheck(!b->GetCheck());
+            SendClick(dlg, ci->control.ctrlId);
+        } else {
+            // A label hands the focus to the next control that can take it.
+            for (size_t j = i + 1; j < cs.size(); ++j) {
+                if (CanTakeFocus(cs[j]->Impl())) {
+                    dlg->GotoDlgCtrl(cs[j].get());
+                    break;
+                }
+            }
+        }
+        return true;
+    }
+    return false;
+}
+
+void RunEnter(CDialog* dlg) {
+    CWnd* focus = CWnd::GetFocus();
+    if (focus && focus->Impl()->control.isControl && focus->GetParent() == dlg && IsPushButton(focus->Impl()->control.kind)) {
+        SendClick(dlg, focus->Impl()->control.ctrlId);
+        return;
+    }
+    const int def = int(LOWORD(dlg->GetDefID()));
+    if (def != 0) {
+        CWnd* b = dlg->GetDlgItem(def);
+        if (b && !b->IsWindowEnabled()) return;  // a disabled default button does nothing
+        SendClick(dlg, def);
+        return;
+    }
+    SendClick(dlg, IDOK);
+}
+
+QChar KeyChar(QKeyEvent* k) {
+    if (!k->text().isEmpty() && k->text().at(0).isLetterOrNumber()) return k->text().at(0).toUpper();
+    const int key = k->key();
+    if (key > 0 && key < 0x10000 && QChar(key).isLetterOrNumber()) return QChar(key).toUpper();
+    return QChar();
+}
+
+// The old dialog manager: Enter, Escape, Alt+Space and mnemonics, before the
+// focused control sees the key.
+class DialogKeyFilter : public QObject {
+public:
+    DialogKeyFilter(CDialog* d, QObject* parent) : QObject(parent), dlg(d) {}
+    CDialog* dlg;
+
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return false;
+        if (!dlg || !dlg->Impl()->frame) return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (dlg->Impl()->InputBlocked()) return true;
+        const bool press = e->type() == QEvent::KeyPress;
+        const bool alt = k->modifiers() & Qt::AltModifier;
+        switch (k->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (alt) return false;
+            if (press) RunEnter(dlg);
+            return true;
+        case Qt::Key_Escape:
+            if (press) SendClick(dlg, IDCANCEL);
+            return true;
+        case Qt::Key_F4:
+            // The close command of the system menu, also where no window manager takes the key.
+            if (!alt) return false;
+            if (press && dlg->Impl()->dialog.hasSysMenu) dlg->SendMessage(WM_SYSCOMMAND, SC_CLOSE);
+            return true;
+        case Qt::Key_F10:
+            if (k->modifiers() != Qt::NoModifier || !dlg->Impl()->dialog.menuBar) return false;
+            if (press) ToggleMenuBarKeyboardMode(dlg);
+            return true;
+        case Qt::Key_Space:
+            if (alt && dlg->Impl()->dialog.hasSysMenu) {
+                if (press) {
+                    QWidget* client = dlg->GetSafeHwnd();
+                    PopupSystemMenu(dlg, client->mapToGlobal(QPoint(0, 0)));
+                }
+                return true;
+            }
+            return false;
+        default:
+            break;
+        }
+        if (!press) return false;
+        QWidget* focus = dlg->Impl()->frame->focusWidget();
+        const bool inEdit = qobject_cast<QLineEdit*>(focus) != nullptr;
+        CWnd* focusWnd = focus ? LookupHandle(focus) : nullptr;
+        const bool onControl = focusWnd && focusWnd->Impl()->control.isControl;
+        if (onControl && focusWnd->Impl()->control.kind == CtlKind::AutoRadioButton && !(k->modifiers() & ~Qt::KeypadModifier)) {
+            switch (k->key()) {
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+            case Qt::Key_Left:
+            case Qt::Key_Right: return MoveRadioCheck(dlg, focusWnd, k->key());
+            default: break;
+            }
+        }
+        if (alt || (onControl && !inEdit)) {
+            if (RunMnemonic(dlg, KeyChar(k))) return true;
+        }
+        return false;
+    }
+};
+
+QObject* NewDialogKeyFilter(CDialog* dlg, QObject* parent) { return new DialogKeyFilter(dlg, parent); }
+
+}  // namespace kit_detail

@@ -1,0 +1,159 @@
+// SPDX-License-Identifier: MIT
+// Fonts with the old creation semantics, each request resolved once.
+#include "kit/Dc.h"
+
+#include <QFontMetrics>
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+#include <utility>
+
+#include "kit/qt/Font.h"
+#include "kit/qt/NearestFit.h"
+
+using namespace kit_detail;
+
+namespace kit_detail {
+
+// ---- fonts -----------------------------------------------------------------------
+
+static QString MapFace(const char* face) {
+    const QString f = QString::fromLatin1(face ? face : "").trimmed().toLower();
+    if (f.startsWith(QLatin1String("times new roman"))) return QStringLiteral("Liberation Serif");
+    if (f.startsWith(QLatin1String("courier"))) return QStringLiteral("Liberation Mono");
+    // "Arial Cyr", "MS Sans Serif", "San Serif Cyr", none, and anything else.
+    return QStringLiteral("Liberation Sans");
+}
+
+// The faces hold every character of the program's code page, so no text needs glyphs
+// from other fonts; without merging, a font is one face and costs one lookup.
+static QFont::StyleStrategy FontStrategy() { return QFont::StyleStrategy(QFont::PreferMatch | QFont::NoFontMerging); }
+
+static int CellHeight(const QFont& f) {
+    const QFontMetrics m(f);
+    return m.ascent() + m.descent();
+}
+
+static int AverageWidth(const QFont& f) { return QFontMetrics(f).averageCharWidth(); }
+
+// Resolving a request measures the face several times, so each distinct request is
+// resolved once for the life of the program, as the old font mapper did.
+struct FontKey {
+    int height, width, weight;
+    bool italic, underline, strikeOut;
+    QString face;
+    bool operator<(const FontKey& o) const {
+        return std::tie(height, width, weight, italic, underline, strikeOut, face) <
+               std::tie(o.height, o.width, o.weight, o.italic, o.underline, o.strikeOut, o.face);
+    }
+};
+
+// Cell height per pixel of size of the mapped faces (ascent plus descent of about
+// 1.12 em): the first guess of the pixel size for a cell height, which the search
+// around it corrects. A constant, so a request always resolves to the same size.
+constexpr double kCellPerPixel = 1.12;
+
+static void ResolveFont(FontData& d, int height, int width, int w, bool italic, bool underline, bool strikeOut,
+                        const QString& face) {
+    QFont f(face);
+    f.setStyleHint(QFont::AnyStyle, FontStrategy());
+    f.setKerning(false);  // the old text output did not kern
+    f.setWeight(QFont::Weight(w));
+    f.setItalic(italic);
+    f.setUnderline(underline);
+    f.setStrikeOut(strikeOut);
+
+    // Pixel size: the old semantics ask for the cell (positive) or the em (negative).
+    // The guess is nearly always exact or one off, and the size it picks is the one
+    // drawn with, so checking it costs nothing extra.
+    const int wantedCell = height > 0 ? height : (height == 0 ? 16 : 0);
+    int px = -height;
+    if (wantedCell > 0) {
+        const int guess = std::max(1, int(std::lround(wantedCell / kCellPerPixel)));
+        px = NearestFit(guess, wantedCell, 1, 4, [&](int p) {
+            QFont t = f;
+            t.setPixelSize(p);
+            return CellHeight(t);
+        });
+    }
+    f.setPixelSize(std::max(1, px));
+
+    // Width: the average character width, reached by stretching the face; the width
+    // grows in proportion to the stretch, so the first guess is nearly always the fit.
+    if (width > 0) {
+        const int natural = std::max(1, AverageWidth(f));
+        const int guess = int(std::lround(100.0 * width / natural));
+        if (guess != 100) {
+            const int best = NearestFit(guess, width, 1, 4, [&](int s) {
+                QFont t = f;
+                t.setStretch(std::clamp(s, 1, 4000));
+                return AverageWidth(t);
+            });
+            if (best != 100) f.setStretch(std::clamp(best, 1, 4000));
+        }
+    }
+
+    const QFontMetrics m(f);
+    d.font = f;
+    d.ascent = m.ascent();
+    d.descent = m.descent();
+    d.avgWidth = m.averageCharWidth();
+    d.maxWidth = m.maxWidth();
+    d.weight = w;
+}
+
+void MakeFont(FontData& d, int height, int width, int weight, bool italic, bool underline,
+              bool strikeOut, const char* face) {
+    const int w = weight <= 0 ? 400 : std::clamp(weight, 1, 1000);
+    static auto& cache = *new std::map<FontKey, FontData>;
+    const FontKey key{height, width, w, italic, underline, strikeOut, MapFace(face)};
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        static int nextId = 0;
+        FontData resolved;
+        ResolveFont(resolved, height, width, w, italic, underline, strikeOut, key.face);
+        resolved.id = ++nextId;
+        it = cache.emplace(key, std::move(resolved)).first;
+    }
+    d = it->second;
+}
+
+const CFont* DefaultFont() {
+    // The old System font: cell 16, average width 7, bold.
+    static CFont* font = [] {
+        auto* f = new CFont;
+        f->CreateFont(16, 7, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, nullptr);
+        return f;
+    }();
+    return font;
+}
+
+QFont ControlFont() {
+    // 8-point text at 96 dpi.
+    QFont f(QStringLiteral("Liberation Sans"));
+    f.setStyleStrategy(FontStrategy());
+    f.setPixelSize(11);
+    return f;
+}
+}  // namespace kit_detail
+
+// ---- CFont ---------------------------------------------------------------------------
+
+CFont::CFont() = default;
+CFont::~CFont() = default;
+
+BOOL CFont::CreateFont(int nHeight, int nWidth, int, int, int nWeight, BYTE bItalic, BYTE bUnderline,
+                       BYTE cStrikeOut, BYTE, BYTE, BYTE, BYTE, BYTE, const char* lpszFacename) {
+    m_pData = std::make_unique<FontData>();
+    MakeFont(*m_pData, nHeight, nWidth, nWeight, bItalic != 0, bUnderline != 0, cStrikeOut != 0, lpszFacename);
+    return TRUE;
+}
+
+BOOL CFont::DeleteObject() {
+    const bool had = m_pData != nullptr;
+    m_pData.reset();
+    return had;
+}
+
+const void* CFont::GetSafeHandle() const { return m_pData.get(); }

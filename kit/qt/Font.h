@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// Private to the kit: the Qt side of fonts.
+#include <QFont>
+
+#include "kit/Dc.h"
+
+namespace kit_detail {
+
+struct FontData {
+    QFont font;
+    int ascent = 0, descent = 0, avgWidth = 0, maxWidth = 0, weight = 400;
+    int id = 0;  // one per resolved request; keys the shaped-text cache
+};
+const CFont* DefaultFont();
+// Fills a FontData for the old creation parameters.
+void MakeFont(FontData& d, int height, int width, int weight, bool italic, bool underline,
+              bool strikeOut, const char* face);
+QFont ControlFont();
+
+}  // namespace kit_detail

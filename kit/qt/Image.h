@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// Private to the kit: the Qt side of icons and bitmaps.
+#include <QIcon>
+#include <QImage>
+#include <QString>
+
+#include "kit/Types.h"
+
+class CIcon {
+public:
+    QIcon icon;
+    QImage big;    // 32 × 32
+    QImage small;  // 16 × 16
+};
+
+namespace kit_detail {
+
+struct BitmapData {
+    QImage image;
+};
+// A picture of the program's resources (XPM text, or any format Qt reads).
+QImage LoadResourceImage(const QString& path);
+// Bitmap resource ":/bitmap/<id>" as RGB32; null if there is none.
+QImage ResourceBitmap(UINT nIDResource);
+
+}  // namespace kit_detail

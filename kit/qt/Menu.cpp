@@ -1,0 +1,332 @@
+// SPDX-License-Identifier: MIT
+#include "kit/Menu.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolButton>
+
+#include "kit/qt/Convert.h"
+#include "kit/qt/Font.h"
+#include "kit/qt/Image.h"
+#include "kit/qt/MenuData.h"
+#include "kit/qt/WndImpl.h"
+
+using namespace kit_detail;
+
+CMenu::CMenu() : m_pData(std::make_unique<MenuData>()) {}
+CMenu::~CMenu() = default;
+
+BOOL CMenu::CreateMenu() {
+    m_pData->items.clear();
+    m_pData->created = true;
+    return TRUE;
+}
+
+BOOL CMenu::CreatePopupMenu() { return CreateMenu(); }
+
+static void AddTemplateItems(CMenu& menu, const std::vector<CMenuTemplateItem>& items) {
+    for (const CMenuTemplateItem& t : items) {
+        if (!t.popup.empty()) {
+            auto sub = std::make_unique<CMenu>();
+            sub->CreatePopupMenu();
+            AddTemplateItems(*sub, t.popup);
+            MenuItem item;
+            item.text = CString::FromUtf8(t.text ? t.text : "");
+            item.flags = MF_POPUP | (t.flags & (MF_GRAYED | MF_DISABLED));
+            item.id = UINT(-1);
+            item.popup = std::move(sub);
+            menu.Data()->items.push_back(std::move(item));
+        } else if (!t.text) {
+            menu.AppendMenu(MF_SEPARATOR);
+        } else {
+            menu.AppendMenu(MF_STRING | (t.flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED)), t.id, CString::FromUtf8(t.text));
+        }
+    }
+}
+
+BOOL CMenu::LoadFromTemplate(const CMenuTemplate& tmpl) {
+    CreateMenu();
+    AddTemplateItems(*this, tmpl.items);
+    return TRUE;
+}
+
+UINT CMenu::GetMenuItemCount() const { return UINT(m_pData->items.size()); }
+
+UINT CMenu::GetMenuItemID(int nPos) const {
+    if (nPos < 0 || size_t(nPos) >= m_pData->items.size()) return UINT(-1);
+    const MenuItem& it = m_pData->items[size_t(nPos)];
+    if (it.flags & MF_POPUP) return UINT(-1);
+    if (it.flags & MF_SEPARATOR) return 0;
+    return it.id;
+}
+
+// Finds an item by command (searching popups too) or by position.
+static MenuItem* FindItem(MenuData* d, UINT nID, UINT nFlags) {
+    if (nFlags & MF_BYPOSITION) return nID < d->items.size() ? &d->items[nID] : nullptr;
+    for (MenuItem& it : d->items) {
+        if (it.popup) {
+            if (MenuItem* inner = FindItem(it.popup->Data(), nID, nFlags)) return inner;
+        } else if (!(it.flags & MF_SEPARATOR) && it.id == nID) {
+            return &it;
+        }
+    }
+    return nullptr;
+}
+
+int CMenu::GetMenuString(UINT nIDItem, CString& rString, UINT nFlags) const {
+    const MenuItem* it = FindItem(m_pData.get(), nIDItem, nFlags);
+    rString = it ? it->text : CString();
+    return rString.GetLength();
+}
+
+UINT CMenu::EnableMenuItem(UINT nIDItem, UINT nEnable) {
+    MenuItem* it = FindItem(m_pData.get(), nIDItem, nEnable);
+    if (!it) return MENU_ITEM_NOT_FOUND;
+    const UINT old = it->flags & (MF_GRAYED | MF_DISABLED);
+    it->flags = (it->flags & ~(MF_GRAYED | MF_DISABLED)) | (nEnable & (MF_GRAYED | MF_DISABLED));
+    return old;
+}
+
+UINT CMenu::GetMenuState(UINT nID, UINT nFlags) const {
+    const MenuItem* it = FindItem(m_pData.get(), nID, nFlags);
+    if (!it) return MENU_ITEM_NOT_FOUND;
+    return it->flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_SEPARATOR | MF_POPUP);
+}
+
+BOOL CMenu::AppendMenu(UINT nFlags, UINT nIDNewItem, const CString& text) {
+    MenuItem item;
+    if (nFlags & MF_SEPARATOR) {
+        item.flags = MF_SEPARATOR;
+    } else {
+        item.text = text;
+        item.id = nIDNewItem;
+        item.flags = nFlags & (MF_GRAYED | MF_DISABLED | MF_CHECKED);
+    }
+    m_pData->items.push_back(std::move(item));
+    m_pData->created = true;
+    return TRUE;
+}
+
+CMenu* CMenu::GetSubMenu(int nPos) const {
+    if (nPos < 0 || size_t(nPos) >= m_pData->items.size()) return nullptr;
+    return m_pData->items[size_t(nPos)].popup.get();
+}
+
+namespace kit_detail {
+
+void FillQMenu(QMenu* qmenu, CMenu* menu, const std::function<void(UINT)>& onChoose,
+               const std::function<UINT(UINT, UINT)>& extraFlags) {
+    qmenu->clear();
+    for (const MenuItem& it : menu->Data()->items) {
+        if (it.flags & MF_SEPARATOR) {
+            qmenu->addSeparator();
+            continue;
+        }
+        if (it.popup) {
+            QMenu* sub = qmenu->addMenu(ToQ(it.text));
+            CMenu* subMenu = it.popup.get();
+            QObject::connect(sub, &QMenu::aboutToShow, sub, [sub, subMenu, onChoose, extraFlags] {
+                FillQMenu(sub, subMenu, onChoose, extraFlags);
+            });
+            continue;
+        }
+        QAction* a = qmenu->addAction(ToQ(it.text));
+        const UINT flags = it.flags | (extraFlags ? extraFlags(it.id, it.flags) : 0);
+        a->setEnabled(!(flags & (MF_GRAYED | MF_DISABLED)));
+        if (flags & MF_CHECKED) {
+            a->setCheckable(true);
+            a->setChecked(true);
+        }
+        const UINT id = it.id;
+        a->setData(id);
+        QObject::connect(a, &QAction::triggered, qmenu, [onChoose, id] { onChoose(id); });
+    }
+}
+
+static CMenu* StandardSystemMenu() {
+    auto* m = new CMenu;
+    m->CreatePopupMenu();
+    m->AppendMenu(MF_STRING, SC_RESTORE, Cyr("&Восстановить"));
+    m->AppendMenu(MF_STRING, SC_MOVE, Cyr("&Переместить"));
+    m->AppendMenu(MF_STRING, SC_SIZE, Cyr("&Размер"));
+    m->AppendMenu(MF_STRING, SC_MINIMIZE, Cyr("&Свернуть"));
+    m->AppendMenu(MF_STRING, SC_MAXIMIZE, Cyr("Р&азвернуть"));
+    m->AppendMenu(MF_SEPARATOR);
+    m->AppendMenu(MF_STRING, SC_CLOSE, Cyr("&Закрыть\tAlt+F4"));
+    return m;
+}
+
+void PopupSystemMenu(CWnd* wnd, const QPoint& globalPos) {
+    CMenu* sys = wnd->GetSystemMenu(FALSE);
+    QWidget* frame = wnd->Impl()->frame;
+    if (!sys || !frame) return;
+    QMenu popup(frame);
+    // Restore means something only while the window is minimised.
+    UINT chosen = 0;
+    FillQMenu(&popup, sys, [&chosen](UINT id) { chosen = id; },
+              [frame](UINT id, UINT) -> UINT { return id == SC_RESTORE && !frame->isMinimized() ? MF_GRAYED : 0; });
+    popup.exec(globalPos);
+    // The command runs once the popup is gone, so a window it opens is not nested in it.
+    if (chosen) wnd->SendMessage(WM_SYSCOMMAND, chosen);
+}
+
+namespace {
+
+// The menu bar takes the keyboard only in its keyboard mode, which Qt marks by
+// giving it the focus: entered by a lone Alt, F10, or Alt with a mnemonic, and
+// always with an item highlighted. Everything else gives the keyboard back to
+// whoever had it, so no key is swallowed by a mode that nothing on screen shows.
+class KitMenuBar : public QMenuBar {
+public:
+    KitMenuBar(CWnd* wnd, QWidget* parent) : QMenuBar(parent), m_wnd(wnd) {
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+            if (now == this && old && old != this && old->window() == window()) m_restore = old;
+        });
+    }
+
+    void AddPopup(QMenu* popup) { popup->installEventFilter(&m_watcher); }
+
+    void ToggleKeyboardMode() {
+        if (hasFocus()) {
+            LeaveKeyboardMode();
+            return;
+        }
+        // Qt enters the mode on a lone Alt, seen as the override check of its
+        // press and then its release; F10 takes the same way in. (A key event
+        // of the Alt key itself reports Alt as the opposite of its state bits.)
+        QKeyEvent press(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::NoModifier);
+        QMenuBar::eventFilter(window(), &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::AltModifier);
+        QMenuBar::eventFilter(window(), &release);
+    }
+
+    void LeaveKeyboardMode() {
+        if (!hasFocus()) return;
+        QWidget* back = m_restore ? m_restore.data() : m_wnd->GetSafeHwnd();
+        if (back) back->setFocus(Qt::MenuBarFocusReason);
+        else clearFocus();
+    }
+
+protected:
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::Shortcut) m_byKeyboard = true;  // Alt with a mnemonic
+        return QMenuBar::event(e);
+    }
+    void keyPressEvent(QKeyEvent* e) override {
+        m_byKeyboard = true;
+        QMenuBar::keyPressEvent(e);
+    }
+    void mousePressEvent(QMouseEvent* e) override {
+        m_byKeyboard = false;
+        QMenuBar::mousePressEvent(e);
+    }
+    void focusInEvent(QFocusEvent* e) override {
+        QMenuBar::focusInEvent(e);
+        qApp->installEventFilter(&m_watcher);  // to see a click elsewhere in the window
+    }
+    void focusOutEvent(QFocusEvent* e) override {
+        QMenuBar::focusOutEvent(e);  // Qt leaves the mode here, unless a menu of the bar opens
+        qApp->removeEventFilter(&m_watcher);
+        // Deactivated, the window still names the bar as its focus, and would give
+        // it the keyboard again, out of the mode, when it comes back.
+        if (e->reason() == Qt::ActiveWindowFocusReason && window()->focusWidget() == this) {
+            if (QWidget* back = m_restore ? m_restore.data() : m_wnd->GetSafeHwnd()) back->setFocus(Qt::OtherFocusReason);
+        }
+    }
+
+private:
+    // Sees the bar's menus, and the whole application while the bar has the focus.
+    struct Watcher : QObject {
+        KitMenuBar* bar;
+        explicit Watcher(KitMenuBar* b) : bar(b) {}
+        bool eventFilter(QObject* object, QEvent* e) override { return bar->Watch(object, e); }
+    };
+
+    bool Watch(QObject* object, QEvent* e) {
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape && !m_byKeyboard) {
+            if (auto* popup = qobject_cast<QMenu*>(object); popup && popup->isVisible()) {
+                // Qt would go back to the bar's keyboard mode, as after a menu opened
+                // from the keyboard; a menu the pointer opened leaves nothing behind.
+                popup->close();
+                LeaveKeyboardMode();
+                return true;
+            }
+        }
+        if (e->type() == QEvent::MouseButtonPress && hasFocus()) {
+            auto* target = qobject_cast<QWidget*>(object);
+            if (target && target != this && target->window() == window()) LeaveKeyboardMode();
+        }
+        return false;
+    }
+
+    CWnd* m_wnd;
+    Watcher m_watcher{this};
+    QPointer<QWidget> m_restore;  // had the keyboard before the mode
+    bool m_byKeyboard = false;    // the open menu was opened from the keyboard
+};
+
+}  // namespace
+
+void ToggleMenuBarKeyboardMode(CWnd* wnd) {
+    if (auto* bar = static_cast<KitMenuBar*>(wnd->Impl()->dialog.menuBar); bar && bar->isVisible()) bar->ToggleKeyboardMode();
+}
+
+void InstallMenuBar(CWnd* wnd, const CMenuTemplate& tmpl, bool withSysMenu) {
+    WndImpl* impl = wnd->Impl();
+    impl->dialog.menu = std::make_unique<CMenu>();
+    impl->dialog.menu->LoadFromTemplate(tmpl);
+    auto* bar = new KitMenuBar(wnd, impl->frame);
+    bar->setNativeMenuBar(false);
+    bar->setFont(ControlFont());
+    impl->dialog.menuBar = bar;
+    auto choose = [wnd](UINT id) {
+        QTimer::singleShot(0, wnd->GetSafeHwnd(), [wnd, id] { wnd->SendMessage(WM_COMMAND, id); });
+    };
+    CMenu* menu = impl->dialog.menu.get();
+    for (int pos = 0; pos < int(menu->GetMenuItemCount()); ++pos) {
+        CMenu* sub = menu->GetSubMenu(pos);
+        if (!sub) continue;
+        QMenu* q = bar->addMenu(ToQ(menu->Data()->items[size_t(pos)].text));
+        bar->AddPopup(q);
+        QObject::connect(q, &QMenu::aboutToShow, q, [q, sub, choose] { FillQMenu(q, sub, choose); });
+        FillQMenu(q, sub, choose);
+    }
+    if (withSysMenu) {
+        auto* button = new QToolButton(bar);
+        button->setAutoRaise(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setIconSize(QSize(16, 16));
+        button->setToolTip(QString());
+        button->setAccessibleName(QStringLiteral("Системное меню"));
+        QObject::connect(button, &QToolButton::clicked, button, [wnd, button] {
+            if (wnd->Impl()->InputBlocked()) return;
+            PopupSystemMenu(wnd, button->mapToGlobal(QPoint(0, button->height())));
+        });
+        bar->setCornerWidget(button, Qt::TopLeftCorner);
+        impl->dialog.sysButton = button;
+        RefreshSysButtonIcon(wnd);
+    }
+}
+
+void RefreshSysButtonIcon(CWnd* wnd) {
+    WndImpl* impl = wnd->Impl();
+    if (!impl->dialog.sysButton) return;
+    HICON h = impl->dialog.smallIcon ? impl->dialog.smallIcon : impl->dialog.bigIcon;
+    if (h) impl->dialog.sysButton->setIcon(QIcon(QPixmap::fromImage(h->small)));
+    else impl->dialog.sysButton->setText(QStringLiteral("\u25a0"));
+}
+
+}  // namespace kit_detail
+
+CMenu* CWnd::GetSystemMenu(BOOL bRevert) {
+    if (!m_pImpl->frame || !m_pImpl->dialog.hasSysMenu) return nullptr;
+    if (bRevert) {
+        m_pImpl->dialog.sysMenu.reset(StandardSystemMenu());
+        return nullptr;
+    }
+    if (!m_pImpl->dialog.sysMenu) m_pImpl->dialog.sysMenu.reset(StandardSystemMenu());
+    return m_pImpl->dialog.sysMenu.get();
+}

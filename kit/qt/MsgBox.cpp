@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: MIT
+#include "kit/MsgBox.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+
+#include "kit/App.h"
+#include "kit/qt/Convert.h"
+#include "kit/qt/Hooks.h"
+#include "kit/qt/Init.h"
+#include "kit/qt/Modal.h"
+#include "kit/qt/WndImpl.h"
+
+using namespace kit_detail;
+
+static QString AppName() {
+    if (CWinApp* app = AfxGetApp(); app && app->m_pszAppName) return Utf8ToQ(app->m_pszAppName);
+    return QStringLiteral("Tilvara");
+}
+
+int KitMessageBox(CWnd* pOwner, const CString& text, const CString& caption, UINT nType) {
+    EnsureKitInit();
+    CWnd* owner = pOwner;
+    if (owner && owner->Impl()->control.isControl) owner = owner->GetParent();
+    if (!owner || !owner->Impl()->frame) owner = InnermostModal();
+    if (!owner || !owner->Impl()->frame) owner = AfxGetMainWnd();
+    if (owner && !owner->Impl()->frame) owner = nullptr;
+
+    const QString qtext = ToQ(text);
+    const QString qcaption = caption.IsEmpty() ? AppName() : ToQ(caption);
+    if (int answer = 0; g_kitHooks && g_kitHooks->MessageBox(owner, qtext, qcaption, nType, answer)) return answer;
+
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    switch (nType & MB_ICONMASK) {
+    case MB_ICONSTOP: icon = QMessageBox::Critical; break;
+    case MB_ICONQUESTION: icon = QMessageBox::Question; break;
+    case MB_ICONEXCLAMATION: icon = QMessageBox::Warning; break;
+    case MB_ICONINFORMATION: icon = QMessageBox::Information; break;
+    default: break;
+    }
+    QMessageBox box(icon, qcaption, qtext, QMessageBox::NoButton, owner ? owner->Impl()->frame.data() : nullptr);
+    box.setTextFormat(Qt::PlainText);
+    struct Answer {
+        QAbstractButton* button;
+        int id;
+    };
+    std::vector<Answer> answers;
+    auto add = [&](const QString& label, QMessageBox::ButtonRole role, int id) {
+        answers.push_back({box.addButton(label, role), id});
+    };
+    switch (nType & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+        add(QStringLiteral("OK"), QMessageBox::AcceptRole, IDOK);
+        add(QStringLiteral("Отмена"), QMessageBox::RejectRole, IDCANCEL);
+        break;
+    case MB_YESNO:
+        add(QStringLiteral("&Да"), QMessageBox::YesRole, IDYES);
+        add(QStringLiteral("&Нет"), QMessageBox::NoRole, IDNO);
+        break;
+    default:
+        add(QStringLiteral("OK"), QMessageBox::AcceptRole, IDOK);
+        break;
+    }
+    const size_t byDefault = (nType & MB_DEFMASK) == MB_DEFBUTTON2 && answers.size() > 1 ? 1 : 0;
+    box.setDefaultButton(static_cast<QPushButton*>(answers[byDefault].button));
+    box.setEscapeButton(answers.back().button);
+    // The keyboard goes back to the window that had it, as after DoModal: a
+    // desktop without a window manager would hand it to nobody.
+    QPointer<QWidget> previous = QApplication::activeWindow();
+    if (!previous && owner) previous = owner->Impl()->frame.data();
+    if (owner) ++owner->Impl()->modalOwnedCount;
+    box.exec();
+    if (owner) --owner->Impl()->modalOwnedCount;
+    if (previous && previous->isVisible()) previous->activateWindow();
+    for (const Answer& a : answers)
+        if (box.clickedButton() == a.button) return a.id;
+    return answers.back().id;
+}
+
+int AfxMessageBox(const CString& text, UINT nType) { return KitMessageBox(nullptr, text, CString(), nType); }

@@ -1,0 +1,156 @@
+// SPDX-License-Identifier: MIT
+#include "kit/Session.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QSessionManager>
+#include <QSocketNotifier>
+#include <QThread>
+#include <QTimer>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <memory>
+
+#include "kit/qt/Dispatch.h"
+
+namespace {
+
+int g_signalPipe[2] = {-1, -1};
+
+extern "C" void NoteSignal(int) {
+    // Only what is safe in a handler: one byte down the pipe.
+    const int saved = errno;
+    const char byte = 1;
+    (void)!::write(g_signalPipe[1], &byte, 1);
+    errno = saved;
+}
+
+// The session manager's "die" arrives as a Quit event to the application.
+class QuitFilter : public QObject {
+public:
+    explicit QuitFilter(std::function<void()> onQuit) : QObject(qApp), m_onQuit(std::move(onQuit)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == qApp && event->type() == QEvent::Quit) {
+            m_onQuit();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_onQuit;
+};
+
+std::function<void()> g_onLost;
+QtMessageHandler g_previousHandler = nullptr;
+
+// The state belongs to the main thread, and `g_onLost` runs there when it can. A
+// platform thread that reports the loss (Wayland's event reader) may hold the display's
+// lock meanwhile, on which the main thread then waits in its event loop; when the main
+// thread has not taken the call within a second it is stuck there, outside the game's
+// code, and the call runs on the reporting thread instead. It runs once, and whichever
+// thread reports the loss as well waits for it before the platform ends the process.
+std::atomic<bool> g_lostClaimed{false}, g_lostPosted{false}, g_lostDone{false};
+
+void RunLostOnce() {
+    if (g_lostClaimed.exchange(true)) return;
+    const std::function<void()> onLost = std::move(g_onLost);
+    g_onLost = nullptr;
+    try {
+        if (onLost) onLost();
+    } catch (...) {
+    }
+    g_lostDone = true;
+}
+
+void WaitLostDone(int ms) {
+    for (int waited = 0; !g_lostDone && waited < ms; waited += 10) QThread::msleep(10);
+}
+
+void RunBeforeTheEnd() {
+    if (!qApp) return;
+    if (QThread::currentThread() == qApp->thread()) {
+        RunLostOnce();
+        WaitLostDone(5000);
+        return;
+    }
+    if (!g_lostPosted.exchange(true)) QMetaObject::invokeMethod(qApp, [] { RunLostOnce(); }, Qt::QueuedConnection);
+    WaitLostDone(1000);
+    if (g_lostDone) return;
+    RunLostOnce();
+    WaitLostDone(5000);
+}
+
+void WatchMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    // Both platforms say so just before they end the process themselves.
+    if (type == QtWarningMsg && g_onLost &&
+        (message.startsWith(QLatin1String("The X11 connection broke")) ||
+         message.startsWith(QLatin1String("The Wayland connection")))) {
+        RunBeforeTheEnd();
+    }
+    if (g_previousHandler) g_previousHandler(type, context, message);
+}
+
+}  // namespace
+
+void WhenAskedToEnd(std::function<void()> onEnd) {
+    if (!qApp) return;
+    auto once = std::make_shared<std::function<void()>>(std::move(onEnd));
+    auto run = [once] {
+        if (!*once) return;
+        const std::function<void()> f = std::move(*once);
+        *once = nullptr;
+        kit_detail::Guarded([&] {
+            f();
+            return LRESULT(0);
+        });
+    };
+
+    if (g_signalPipe[0] < 0 && ::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) == 0) {
+        auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, qApp);
+        QObject::connect(notifier, &QSocketNotifier::activated, notifier, [run] {
+            char buf[64];
+            while (::read(g_signalPipe[0], buf, sizeof buf) > 0) {
+            }
+            run();
+        });
+        struct sigaction sa {};
+        sa.sa_handler = NoteSignal;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = SA_RESTART;
+        for (int sig : {SIGTERM, SIGHUP, SIGINT}) ::sigaction(sig, &sa, nullptr);
+    }
+
+    if (auto* gui = qobject_cast<QGuiApplication*>(qApp)) {
+        // The logout: the tables are written while the session still waits for us.
+        QObject::connect(gui, &QGuiApplication::commitDataRequest, gui, [run](QSessionManager&) { run(); });
+    }
+    qApp->installEventFilter(new QuitFilter(run));
+}
+
+void WhenDisplayLost(std::function<void()> onLost) {
+    g_onLost = std::move(onLost);
+    static bool installed = false;
+    if (!installed) {
+        installed = true;
+        g_previousHandler = qInstallMessageHandler(WatchMessages);
+    }
+}
+
+void EndAllLoops() { QCoreApplication::exit(0); }
+
+void CallAfter(int ms, std::function<void()> f) {
+    if (!qApp) return;
+    QTimer::singleShot(ms, qApp, [f = std::move(f)] {
+        kit_detail::Guarded([&] {
+            f();
+            return LRESULT(0);
+        });
+    });
+}

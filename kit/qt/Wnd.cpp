@@ -1,0 +1,317 @@
+// SPDX-License-Identifier: MIT
+#include "kit/Wnd.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QWindow>
+#include <cmath>
+
+#include "kit/qt/Access.h"
+#include "kit/qt/Convert.h"
+#include "kit/qt/Dispatch.h"
+#include "kit/qt/Image.h"
+#include "kit/qt/MenuData.h"
+#include "kit/qt/Modal.h"
+#include "kit/qt/WndImpl.h"
+#include "kit/MsgBox.h"
+#include "kit/Dc.h"
+
+using namespace kit_detail;
+
+namespace kit_detail {
+PaintState& PaintOf(CWnd& wnd) { return wnd.Impl()->paint; }
+MessageStack& MessagesOf(CWnd& wnd) { return wnd.Impl()->messages; }
+}  // namespace kit_detail
+
+// ---- CWnd --------------------------------------------------------------------------
+
+CWnd::CWnd() : m_pImpl(std::make_unique<WndImpl>()) {}
+
+CWnd::~CWnd() {
+    m_pImpl->timers.byId.clear();
+    if (m_pImpl->widget) UnregisterHandle(m_pImpl->widget);
+}
+
+const CMessageMap* CWnd::GetMessageMap() const {
+    static const CMessageMap map(CCmdTarget::GetMessageMap(), {});
+    return &map;
+}
+
+LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    return Guarded([&] { return Dispatch(this, message, wParam, lParam); });
+}
+
+LRESULT CWnd::Default() {
+    if (m_pImpl->messages.Empty()) return 0;
+    const CurrentMessage m = m_pImpl->messages.Innermost();
+    return DefWindowProc(m.message, m.wParam, m.lParam);
+}
+
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    (void)lParam;
+    switch (message) {
+    case WM_SYSCOMMAND: {
+        QWidget* frame = m_pImpl->frame;
+        switch (UINT(wParam) & 0xFFF0) {
+        case SC_MINIMIZE:
+            if (frame) frame->showMinimized();
+            break;
+        case SC_RESTORE:
+            if (frame) frame->showNormal();
+            break;
+        case SC_MOVE:
+            if (frame && frame->windowHandle()) frame->windowHandle()->startSystemMove();
+            break;
+        case SC_CLOSE:
+            SendMessage(WM_CLOSE);
+            break;
+        default:
+            break;  // size and maximise: the window has a fixed size
+        }
+        return 0;
+    }
+    case WM_ICONERASEBKGND: {
+        CDC* dc = CDC::FromHandle(wParam);
+        if (dc) {
+            CRect r;
+            GetClientRect(&r);
+            COLORREF bk = dc->GetBkColor();
+            dc->FillSolidRect(r, GetSysColor(COLOR_BTNFACE));
+            dc->SetBkColor(bk);
+        }
+        return 1;
+    }
+    default:
+        return 0;
+    }
+}
+
+void CWnd::Invalidate(BOOL bErase) { InvalidateRect(nullptr, bErase); }
+
+void CWnd::InvalidateRect(const CRect* lpRect, BOOL bErase) {
+    QWidget* w = m_pImpl->widget;
+    if (!w) return;
+    QRect r = lpRect ? ToQRect(*lpRect).intersected(w->rect()) : w->rect();
+    if (r.isEmpty()) return;
+    // On a fractionally scaled screen a rectangle's edge falls inside a device
+    // pixel, and a glyph's antialiased fringe can reach into that pixel from
+    // outside; the paint redraws everything it covers, so one pixel more is safe.
+    const qreal ratio = w->devicePixelRatioF();
+    if (ratio != std::floor(ratio)) r = r.adjusted(-1, -1, 1, 1).intersected(w->rect());
+    m_pImpl->paint.pending += r;
+    if (bErase) m_pImpl->paint.pendingErase = true;
+    w->update(r);
+    kit_detail::AccessStale(w);
+}
+
+void CWnd::UpdateWindow() {
+    QWidget* w = m_pImpl->widget;
+    if (!w || m_pImpl->paint.pending.isEmpty() || !w->isVisible()) return;
+    w->repaint(m_pImpl->paint.pending);
+}
+
+void CWnd::GetClientRect(CRect* lpRect) const {
+    QWidget* w = m_pImpl->widget;
+    *lpRect = w ? CRect(0, 0, w->width(), w->height()) : CRect();
+}
+
+uintptr_t CWnd::SetTimer(uintptr_t nIDEvent, UINT nElapse) {
+    QWidget* w = m_pImpl->widget;
+    if (!w) return 0;
+    auto& slot = m_pImpl->timers.byId[nIDEvent];
+    if (!slot) {
+        slot = std::make_unique<QTimer>();
+        QObject::connect(slot.get(), &QTimer::timeout, w, [this, nIDEvent] { SendMessage(WM_TIMER, nIDEvent); });
+    }
+    slot->start(int(nElapse));
+    return nIDEvent;
+}
+
+BOOL CWnd::KillTimer(uintptr_t nIDEvent) {
+    return m_pImpl->timers.Kill(nIDEvent) ? TRUE : FALSE;
+}
+
+CWnd* CWnd::GetDlgItem(int nID) const {
+    for (const auto& c : m_pImpl->dialog.controls)
+        if (c->Impl()->control.ctrlId == nID && nID != IDC_STATIC) return c.get();
+    return nullptr;
+}
+
+int CWnd::GetDlgCtrlID() const { return m_pImpl->control.ctrlId; }
+
+CWnd* CWnd::SetFocus() {
+    CWnd* previous = GetFocus();
+    QWidget* w = m_pImpl->widget;
+    if (w) w->setFocus(Qt::OtherFocusReason);
+    return previous;
+}
+
+CWnd* CWnd::GetFocus() {
+    QWidget* f = QApplication::focusWidget();
+    if (!f) {
+        if (CDialog* d = InnermostModal(); d && d->Impl()->frame) f = d->Impl()->frame->focusWidget();
+    }
+    return f ? LookupHandle(f) : nullptr;
+}
+
+CWnd* CWnd::GetParent() const { return m_pImpl->parent; }
+
+void CWnd::SetWindowText(const CString& text) {
+    const QString t = ToQ(text);
+    if (!m_pImpl->control.isControl) {
+        if (m_pImpl->frame) m_pImpl->frame->setWindowTitle(t);
+        return;
+    }
+    QWidget* w = m_pImpl->widget;
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        e->setText(t);
+    } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+        b->setText(t);
+        b->setShortcut(QKeySequence());  // mnemonics are the dialog manager's
+        m_pImpl->control.mnemonic = MnemonicOf(t);
+    } else if (auto* l = qobject_cast<QLabel*>(w)) {
+        const bool prefix = !(m_pImpl->control.style & SS_NOPREFIX);
+        l->setText(prefix ? StripMnemonics(t) : t);
+        m_pImpl->control.mnemonic = prefix ? MnemonicOf(t) : QChar();
+    } else if (w) {
+        w->setWindowTitle(t);
+    }
+}
+
+CString CWnd::GetWindowText() const {
+    if (!m_pImpl->control.isControl) return m_pImpl->frame ? FromQ(m_pImpl->frame->windowTitle()) : CString();
+    QWidget* w = m_pImpl->widget;
+    if (auto* e = qobject_cast<QLineEdit*>(w)) return FromQ(e->text());
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) return FromQ(b->text());
+    if (auto* l = qobject_cast<QLabel*>(w)) return FromQ(l->text());
+    return CString();
+}
+
+void CWnd::SetDlgItemText(int nID, const CString& text) {
+    if (CWnd* c = GetDlgItem(nID)) c->SetWindowText(text);
+}
+
+CString CWnd::GetDlgItemText(int nID) const {
+    CWnd* c = GetDlgItem(nID);
+    return c ? c->GetWindowText() : CString();
+}
+
+BOOL CWnd::EnableWindow(BOOL bEnable) {
+    const BOOL wasDisabled = !m_pImpl->enabled;
+    m_pImpl->enabled = bEnable != FALSE;
+    if (m_pImpl->control.isControl && m_pImpl->widget) m_pImpl->widget->setEnabled(m_pImpl->enabled);
+    return wasDisabled;
+}
+
+BOOL CWnd::IsWindowEnabled() const { return m_pImpl->enabled && !m_pImpl->InputBlocked(); }
+
+BOOL CWnd::IsIconic() const {
+    QWidget* w = m_pImpl->frame ? m_pImpl->frame.data() : m_pImpl->widget.data();
+    return w && w->isMinimized();
+}
+
+UINT CWnd::IsDlgButtonChecked(int nID) const {
+    auto* b = static_cast<CButton*>(GetDlgItem(nID));
+    return b ? UINT(b->GetCheck()) : 0;
+}
+
+int CWnd::GetCheckedRadioButton(int nIDFirst, int nIDLast) const {
+    for (const auto& c : m_pImpl->dialog.controls) {
+        const int id = c->Impl()->control.ctrlId;
+        if (id >= nIDFirst && id <= nIDLast && static_cast<CButton*>(c.get())->GetCheck()) return id;
+    }
+    return 0;
+}
+
+int CWnd::MessageBox(const CString& text, const CString& caption, UINT nType) {
+    return KitMessageBox(this, text, caption, nType);
+}
+
+CMenu* CWnd::GetMenu() const { return m_pImpl->dialog.menu.get(); }
+
+HICON CWnd::SetIcon(HICON hIcon, BOOL bBigIcon) {
+    HICON& slot = bBigIcon ? m_pImpl->dialog.bigIcon : m_pImpl->dialog.smallIcon;
+    HICON old = slot;
+    slot = hIcon;
+    if (QWidget* f = m_pImpl->frame) {
+        QIcon icon;
+        // One icon is often set in both slots; its pictures go in once.
+        const HICON small = m_pImpl->dialog.smallIcon != m_pImpl->dialog.bigIcon ? m_pImpl->dialog.smallIcon : nullptr;
+        for (HICON h : {m_pImpl->dialog.bigIcon, small}) {
+            if (!h) continue;
+            for (const QSize& s : h->icon.availableSizes()) icon.addPixmap(h->icon.pixmap(s));
+        }
+        f->setWindowIcon(icon);
+        RefreshSysButtonIcon(this);
+    }
+    return old;
+}
+
+
+QWidget* CWnd::GetSafeHwnd() const { return m_pImpl->widget; }
+
+
+// ---- controls ---------------------------------------------------------------------
+
+void CEdit::LimitText(int nChars) {
+    if (auto* e = qobject_cast<QLineEdit*>(m_pImpl->widget)) e->setMaxLength(nChars > 0 ? nChars : 32767);
+}
+
+int CEdit::GetLimitText() const {
+    auto* e = qobject_cast<QLineEdit*>(m_pImpl->widget);
+    return e ? e->maxLength() : 0;
+}
+
+void CEdit::SetSel(int nStart, int nEnd, BOOL) {
+    auto* e = qobject_cast<QLineEdit*>(m_pImpl->widget);
+    if (!e) return;
+    const int len = int(e->text().size());
+    if (nStart < 0) {  // -1 removes the selection
+        e->deselect();
+        return;
+    }
+    if (nEnd < 0 || nEnd > len) nEnd = len;
+    nStart = std::min(nStart, len);
+    if (nStart == 0 && nEnd == len) {
+        e->selectAll();
+    } else {
+        e->setSelection(nStart, nEnd - nStart);
+    }
+}
+
+void CEdit::GetSel(int& nStart, int& nEnd) const {
+    auto* e = qobject_cast<QLineEdit*>(m_pImpl->widget);
+    if (!e || !e->hasSelectedText()) {
+        nStart = nEnd = e ? e->cursorPosition() : 0;
+        return;
+    }
+    nStart = e->selectionStart();
+    nEnd = e->selectionEnd();
+}
+
+void CButton::SetCheck(int nCheck) {
+    if (auto* b = qobject_cast<QAbstractButton*>(m_pImpl->widget)) b->setChecked(nCheck != 0);
+}
+
+int CButton::GetCheck() const {
+    auto* b = qobject_cast<QAbstractButton*>(m_pImpl->widget);
+    return b && b->isChecked() ? 1 : 0;
+}
+
+// ---- system colours ------------------------------------------------------------------
+
+COLORREF GetSysColor(int nIndex) {
+    switch (nIndex) {
+    case COLOR_WINDOW: return RGB(255, 255, 255);
+    case COLOR_WINDOWTEXT:
+    case COLOR_BTNTEXT: return RGB(0, 0, 0);
+    case COLOR_BTNFACE:
+    case COLOR_3DLIGHT: return RGB(212, 208, 200);
+    case COLOR_BTNSHADOW: return RGB(128, 128, 128);
+    case COLOR_BTNHIGHLIGHT: return RGB(255, 255, 255);
+    case COLOR_3DDKSHADOW: return RGB(64, 64, 64);
+    default: return RGB(212, 208, 200);
+    }
+}

@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// Private to the kit: the Qt side of a window, composed of one part per concern.
+#include <QPointer>
+#include <QWidget>
+
+#include "kit/qt/ControlData.h"
+#include "kit/qt/DialogData.h"
+#include "kit/qt/MessageStack.h"
+#include "kit/qt/PaintState.h"
+#include "kit/qt/Timers.h"
+#include "kit/Wnd.h"
+
+namespace kit_detail {
+
+struct WndImpl {
+    QPointer<QWidget> widget;       // client widget, or the control's widget
+    QPointer<QWidget> frame;        // top-level of a dialog; null for controls
+    CWnd* parent = nullptr;         // dialog of a control; owner of a dialog
+
+    ControlData control;
+    DialogData dialog;
+    PaintState paint;
+    TimerSet timers;
+    MessageStack messages;
+
+    // input is dropped while disabled or while a modal window it owns runs
+    int modalOwnedCount = 0;
+    bool enabled = true;
+    bool InputBlocked() const { return modalOwnedCount > 0 || !enabled; }
+};
+
+}  // namespace kit_detail
