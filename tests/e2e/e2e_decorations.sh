@@ -87,11 +87,7 @@ press_close_box "$params"
 wait_for window_gone "$params" || fail "the parameters dialog's close box did not close it"
 
 # About box, from the system menu at the left end of the menu bar.
-wait_for has_focus "$wid" || fail "the main window did not get the keyboard back"
-click "$wid" 11 $((menubar / 2))
-wait_for shows_windows 2 || fail "no system menu"
-xdotool key Up Return
-about=$(find_window '^About Tilvara$') || fail "no About box"
+open_about
 motif_is "$about" "0x3, 0x24, 0x1a, 0x0, 0x0" "About box"
 check_actions "$about" "About box" CLOSE MOVE $never
 xdotool key Escape

@@ -79,3 +79,30 @@ start_resumed() {
 
 # True when a rectangle of a window, read without error, no longer hashes to the given value.
 changed() { local h; h=$("$xprobe" hash "$1" "$2" "$3" "$4" "$5" 2>/dev/null) && [ "$h" != "$6" ]; }
+
+# The parked game won by its last move (tile 15), and the name "Вася" pasted into the
+# congratulation dialog ($dialog), not yet confirmed. The name arrives by the
+# clipboard: this Xvfb takes no keymap with Cyrillic letters, and xdotool's way
+# around that, binding a spare key for each letter and unbinding it at once, races
+# the program's reading of the keymap and drops letters.
+win_and_paste_name() {
+    start_resumed
+    click "$wid" 528 $((menubar + 266))  # tile 15
+    dialog=$(find_window 'Поздравление') || fail "no congratulation dialog"
+    xdotool windowactivate --sync "$dialog" 2>/dev/null || true
+    # The name box has the focus from the dialog's start.
+    wait_for has_focus "$dialog" || fail "the congratulation dialog has no keyboard focus"
+    printf '%s' 'Вася' | xclip -selection clipboard -i
+    xdotool key ctrl+a ctrl+v
+}
+# "Вася" as the results file holds it, in Windows-1251 after its length.
+vasya=$(printf '\004\302\340\361\377')
+
+# The About box ($about), from the system menu at the left end of the menu bar: its last item.
+open_about() {
+    wait_for has_focus "$wid" || fail "the main window did not get the keyboard back"
+    click "$wid" 11 $((menubar / 2))
+    wait_for shows_windows 2 || fail "no system menu"
+    xdotool key Up Return
+    about=$(find_window '^About Tilvara$') || fail "no About box"
+}

@@ -9,7 +9,7 @@ source "$(dirname "$0")/e2e_lib.sh"
 
 inode() { stat -c %i GamesFiles/Results.RES; }
 snapshot() { (cd GamesFiles && find . -printf '%p %y %s %T@ %i\n' | sort); }
-name=$(printf '\004\302\340\361\377')  # "Вася" as the file holds it
+name=$vasya
 has_name() { LC_ALL=C grep -q "$name" GamesFiles/Results.RES 2>/dev/null; }
 no_temp() { ! ls GamesFiles | grep -q '\.tmp'; }
 # A message box, not the game window: narrower.
@@ -20,13 +20,7 @@ is_box() {
 }
 # Wins the parked game and types the name into the congratulation dialog, without OK.
 win_and_type_name() {
-    start_resumed
-    click "$wid" 528 $((menubar + 266))  # tile 15
-    dialog=$(find_window 'Поздравление') || fail "no congratulation dialog"
-    xdotool windowactivate --sync "$dialog" 2>/dev/null || true
-    wait_for has_focus "$dialog" || fail "the congratulation dialog has no keyboard focus"
-    printf '%s' 'Вася' | xclip -selection clipboard -i
-    xdotool key ctrl+a ctrl+v
+    win_and_paste_name
     sleep 0.5
 }
 

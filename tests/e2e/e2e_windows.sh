@@ -25,11 +25,7 @@ click "$panel" 243 156  # "OK"
 wait_for window_gone "$panel" || fail "\"OK\" did not close the title panel"
 
 # About box: from the system menu at the left end of the menu bar, its last item.
-wait_for has_focus "$wid" || fail "the main window did not get the keyboard back"
-click "$wid" 11 $((menubar / 2))
-wait_for shows_windows 2 || fail "no system menu"
-xdotool key Up Return
-about=$(find_window '^About Tilvara$') || fail "no About box"
+open_about
 click "$about" 264 104  # OK
 wait_for window_gone "$about" || fail "OK did not close the About box"
 
