@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Nothing from outside costs a game, a result or the clock: SIGTERM and SIGHUP, in play
+# Nothing from outside costs a game, a result or the clock: SIGTERM, SIGHUP and SIGINT, in play
 # or with the congratulation dialog open, and a broken X connection end the program as
 # its close box does (the tables written, the result stored under the name typed so
 # far); a flood of silent connections on the running copy's socket does not stop its
@@ -24,7 +24,7 @@ win_and_type_name() {
     sleep 0.5
 }
 
-for sig in TERM HUP; do
+for sig in TERM HUP INT; do
     # In play: the tables are written anew, as at the close box.
     rm -rf GamesFiles
     start_game
