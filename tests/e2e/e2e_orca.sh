@@ -128,11 +128,11 @@ heard "^Плитка 8: ряд 3, столбец 2\. Победа! Поле со
 echo "back on the board: $step_said"
 settle
 # Flat review: the line under review, then the lines above it up to the hot ten's
-# new entry (7 moves and 57 seconds), which the panel now shows.
+# new entry, which the panel now shows (its total counts the seconds the game took).
 xdotool key KP_Up
 heard "^7 8 пусто"
 for _ in $(seq 10); do xdotool key KP_Home; sleep 0.2; done
-heard "^[0-9]+\. Reader 64 "
+heard "^[0-9]+\. Reader [0-9]+ "
 echo "flat review: $step_said"
 settle
 click "$wid" 89 $((menubar + 291))  # slot 1: the parked game back
