@@ -185,7 +185,6 @@ public:
     // ---- messages ----
     // Dispatches at once through the table (guarded like every handler call).
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
-    // Queues the message; it is dispatched from the event loop.
     // Runs a command exactly as a menu item would: SendMessage(WM_COMMAND, id).
     void SendCommand(UINT id) { SendMessage(WM_COMMAND, id, 0); }
     // Inside a handler: the default processing of the message being handled.

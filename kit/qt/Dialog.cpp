@@ -255,5 +255,4 @@ void CDialog::GotoDlgCtrl(CWnd* pWndCtrl) {
     if (pWndCtrl->Impl()->control.kind == CtlKind::Edit) static_cast<CEdit*>(pWndCtrl)->SetSel(0, -1);
 }
 
-
 DWORD CDialog::GetDefID() const { return m_pImpl->dialog.defId ? (DWORD(0x534B) << 16) | DWORD(m_pImpl->dialog.defId) : 0; }
