@@ -46,7 +46,7 @@ enum class AccessChange { Name, Value, Children, Focus };
 void NotifyAccess(CWnd& wnd, int id, AccessChange change);
 // Sends the waiting events now, e.g. before a modal window takes the keyboard.
 void FlushAccess(CWnd& wnd);
-// A control's name and description for screen readers, where its own text does
-// not say what it does (an empty name keeps the text).
-void SetAccessName(CWnd& control, const CString& name, const CString& description = CString());
+// A control's name for screen readers, where its own text does not say what it
+// does (an empty name keeps the text).
+void SetAccessName(CWnd& control, const CString& name);
 }  // namespace kit

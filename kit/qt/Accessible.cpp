@@ -732,9 +732,6 @@ void kit::FlushAccess(CWnd& wnd) {
     if (RootIface* root = RootOf(wnd.Impl()->widget)) root->Flush();
 }
 
-void kit::SetAccessName(CWnd& control, const CString& name, const CString& description) {
-    if (QWidget* w = control.Impl()->widget) {
-        w->setAccessibleName(ToQ(name));
-        w->setAccessibleDescription(ToQ(description));
-    }
+void kit::SetAccessName(CWnd& control, const CString& name) {
+    if (QWidget* w = control.Impl()->widget) w->setAccessibleName(ToQ(name));
 }
