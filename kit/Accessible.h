@@ -30,7 +30,6 @@ struct CAccessNode {
 // Mixed into a window class (a CWnd) whose client area is drawn.
 class CAccessSource {
 public:
-    CAccessSource();
     virtual ~CAccessSource() = default;
     // The regions shown now; a table or list comes before what it holds.
     virtual void DescribeAccess(std::vector<CAccessNode>& nodes) const = 0;

@@ -709,12 +709,7 @@ void AccessFocusIn(QWidget* client) {
 
 using namespace kit_detail;
 
-void kit_detail::InstallAccessFactory() {
-    static const bool installed = (QAccessible::installFactory(&Factory), true);
-    (void)installed;
-}
-
-CAccessSource::CAccessSource() { InstallAccessFactory(); }
+void kit_detail::InstallAccessFactory() { QAccessible::installFactory(&Factory); }
 
 void kit::NotifyAccess(CWnd& wnd, int id, AccessChange change) {
     RootIface* root = RootOf(wnd.Impl()->widget);
