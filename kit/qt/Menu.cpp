@@ -322,7 +322,7 @@ void RefreshSysButtonIcon(CWnd* wnd) {
 }  // namespace kit_detail
 
 CMenu* CWnd::GetSystemMenu(BOOL bRevert) {
-    if (!m_pImpl->frame || !m_pImpl->dialog.hasSysMenu) return nullptr;
+    if (!m_pImpl->frame || !m_pImpl->dialog.HasSysMenu()) return nullptr;
     if (bRevert) {
         m_pImpl->dialog.sysMenu.reset(StandardSystemMenu());
         return nullptr;

@@ -340,7 +340,7 @@ bool TriggerMenuItem(CWnd& wnd, UINT id) {
 
 bool TriggerSystemMenuItem(CWnd& wnd, UINT id) {
     WndImpl* impl = wnd.Impl();
-    if (!impl->dialog.hasSysMenu || impl->InputBlocked() || !impl->frame) return false;
+    if (!impl->dialog.HasSysMenu() || impl->InputBlocked() || !impl->frame) return false;
     struct Outcome {
         bool opened = false, chosen = false;
     };
