@@ -48,12 +48,7 @@ void RunPendingModalHook(CDialog* dlg) {
         auto body = std::move(it->second);
         hooks.erase(it);
         QPointer<QWidget> frame = dlg->Impl()->frame.data();
-        QTimer::singleShot(0, frame, [dlg, body = std::move(body)] {
-            Guarded([&] {
-                body(*dlg);
-                return LRESULT(0);
-            });
-        });
+        QTimer::singleShot(0, frame, [dlg, body = std::move(body)] { GuardedCall([&] { body(*dlg); }); });
         return;
     }
 }
