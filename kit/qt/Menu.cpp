@@ -205,8 +205,7 @@ public:
 
     void LeaveKeyboardMode() {
         if (!hasFocus()) return;
-        QWidget* back = m_restore ? m_restore.data() : m_wnd->GetSafeHwnd();
-        if (back) back->setFocus(Qt::MenuBarFocusReason);
+        if (QWidget* back = KeyboardBefore()) back->setFocus(Qt::MenuBarFocusReason);
         else clearFocus();
     }
 
@@ -233,11 +232,14 @@ protected:
         // Deactivated, the window still names the bar as its focus, and would give
         // it the keyboard again, out of the mode, when it comes back.
         if (e->reason() == Qt::ActiveWindowFocusReason && window()->focusWidget() == this) {
-            if (QWidget* back = m_restore ? m_restore.data() : m_wnd->GetSafeHwnd()) back->setFocus(Qt::OtherFocusReason);
+            if (QWidget* back = KeyboardBefore()) back->setFocus(Qt::OtherFocusReason);
         }
     }
 
 private:
+    // Who gets the keyboard back from the mode: who had it before, else the client.
+    QWidget* KeyboardBefore() const { return m_restore ? m_restore.data() : m_wnd->GetSafeHwnd(); }
+
     // Sees the bar's menus, and the whole application while the bar has the focus.
     struct Watcher : QObject {
         KitMenuBar* bar;
