@@ -30,7 +30,6 @@ struct CAccessNode {
 // Mixed into a window class (a CWnd) whose client area is drawn.
 class CAccessSource {
 public:
-    CAccessSource();
     virtual ~CAccessSource() = default;
     // The regions shown now; a table or list comes before what it holds.
     virtual void DescribeAccess(std::vector<CAccessNode>& nodes) const = 0;
@@ -46,7 +45,7 @@ enum class AccessChange { Name, Value, Children, Focus };
 void NotifyAccess(CWnd& wnd, int id, AccessChange change);
 // Sends the waiting events now, e.g. before a modal window takes the keyboard.
 void FlushAccess(CWnd& wnd);
-// A control's name and description for screen readers, where its own text does
-// not say what it does (an empty name keeps the text).
-void SetAccessName(CWnd& control, const CString& name, const CString& description = CString());
+// A control's name for screen readers, where its own text does not say what it
+// does (an empty name keeps the text).
+void SetAccessName(CWnd& control, const CString& name);
 }  // namespace kit

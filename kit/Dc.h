@@ -49,7 +49,6 @@ public:
                     BYTE bItalic, BYTE bUnderline, BYTE cStrikeOut, BYTE nCharSet,
                     BYTE nOutPrecision, BYTE nClipPrecision, BYTE nQuality,
                     BYTE nPitchAndFamily, const char* lpszFacename);
-    // Size in tenths of a point at 96 dpi (80 = 8 pt).
     BOOL DeleteObject() override;
     const void* GetSafeHandle() const override;
 
@@ -153,8 +152,6 @@ public:
     // Copies from a memory DC's selected bitmap (SRCCOPY).
     BOOL BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, DWORD dwRop);
     BOOL DrawIcon(int x, int y, HICON hIcon);  // the 32 × 32 image
-
-    // ---- lines ----
 
     kit_detail::DcData* Data() const { return m_pData.get(); }
 

@@ -28,7 +28,6 @@
 //   WM_ICONERASEBKGND                          BOOL (CDC* pDC)
 //   command (OnCommand)                        void ()
 //   command range (OnCommandRange)             void (UINT nID)
-//   any message (OnMessage)                    LRESULT (WPARAM, LPARAM)
 // A handler may be a member of any base class of the window (also a second,
 // window-free base): the entry casts the window to the handler's class.
 //
@@ -130,7 +129,7 @@ LRESULT Crack(T* t, R (T::*pmf)(A...), WPARAM wp, LPARAM lp) {
         static_assert(std::is_invocable_v<R (T::*)(A...), T*, CDC*>, "BOOL (CDC*)");
         return LRESULT((t->*pmf)(DcFromWParam(wp)));
     } else {
-        static_assert(Msg == WM_NULL, "no cracker for this message: use OnMessage");
+        static_assert(Msg == WM_NULL, "no cracker for this message");
         return 0;
     }
 }
@@ -163,14 +162,6 @@ CMessageEntry OnCommandRange(UINT first, UINT last, R (T::*pmf)(UINT)) {
                          }};
 }
 
-// Table entry for any message, raw parameters.
-template <class T>
-CMessageEntry OnMessage(UINT message, LRESULT (T::*pmf)(WPARAM, LPARAM)) {
-    return CMessageEntry{message, 0, 0, [pmf](CCmdTarget* w, WPARAM wp, LPARAM lp) -> LRESULT {
-                             return (kit_detail::TargetCast<T>(w)->*pmf)(wp, lp);
-                         }};
-}
-
 namespace kit_detail {
 struct WndImpl;
 }
@@ -185,7 +176,6 @@ public:
     // ---- messages ----
     // Dispatches at once through the table (guarded like every handler call).
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
-    // Queues the message; it is dispatched from the event loop.
     // Runs a command exactly as a menu item would: SendMessage(WM_COMMAND, id).
     void SendCommand(UINT id) { SendMessage(WM_COMMAND, id, 0); }
     // Inside a handler: the default processing of the message being handled.

@@ -55,8 +55,6 @@ public:
     // Closes without putting anything in place; never throws.
     void Abort() noexcept;
 
-    bool IsOpen() const { return m_fd >= 0; }
-    bool IsWriting() const { return m_bWriting; }
     uint64_t GetLength() const { return m_nLength; }     // read mode: size at opening
     uint64_t GetPosition() const { return m_nPosition; }
     const std::filesystem::path& GetFilePath() const { return m_path; }
@@ -91,7 +89,6 @@ public:
 
     bool IsStoring() const { return m_mode == store; }
     bool IsLoading() const { return m_mode == load; }
-    CFile* GetFile() const { return m_pFile; }
 
     CArchive& operator<<(int32_t value);
     CArchive& operator<<(uint32_t value);

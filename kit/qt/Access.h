@@ -11,6 +11,7 @@ void AccessStale(QWidget* client);
 void AccessFocusIn(QWidget* client);
 void AccessPainted(QWidget* client);
 // Qt asks the kit's factory only when a tool (or a test) wants an interface.
+// Once, with the rest of the kit's set-up (EnsureKitInit).
 void InstallAccessFactory();
 
 }  // namespace kit_detail

@@ -79,6 +79,14 @@ QAccessible::Role QtRole(CAccessNode::Role r) {
     return QAccessible::NoRole;
 }
 
+// Qt's boundary search does not end when asked at the end of the text: there, and
+// past it, the answer is the empty text at the end.
+bool AtTextEnd(int count, int offset, int* start, int* end) {
+    if (offset < count) return false;
+    *start = *end = count;
+    return true;
+}
+
 // One drawn region, known by its id.
 class NodeIface : public QAccessibleInterface,
                   public QAccessibleActionInterface,
@@ -171,23 +179,16 @@ public:
         return t.mid(start, end - start);
     }
     int characterCount() const override { return int(Shown().size()); }
-    // Qt's boundary search does not end when asked at the end of the text.
     QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
-        if (AtEnd(offset, start, end)) return {};
+        if (AtTextEnd(characterCount(), offset, start, end)) return {};
         return QAccessibleTextInterface::textAtOffset(offset, type, start, end);
     }
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
         return QAccessibleTextInterface::textBeforeOffset(std::clamp(offset, 0, characterCount()), type, start, end);
     }
     QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
-        if (AtEnd(offset, start, end)) return {};
+        if (AtTextEnd(characterCount(), offset, start, end)) return {};
         return QAccessibleTextInterface::textAfterOffset(offset, type, start, end);
-    }
-    bool AtEnd(int offset, int* start, int* end) const {
-        const int count = characterCount();
-        if (offset < count) return false;
-        *start = *end = count;
-        return true;
     }
     QRect characterRect(int offset) const override;
     int offsetAtPoint(const QPoint& point) const override;
@@ -638,24 +639,18 @@ public:
     void scrollToSubstring(int start, int end) override { Text()->scrollToSubstring(start, end); }
     QString attributes(int offset, int* start, int* end) const override { return Text()->attributes(offset, start, end); }
     QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
-        if (AtEnd(offset, start, end)) return {};
+        if (AtTextEnd(characterCount(), offset, start, end)) return {};
         return Text()->textAtOffset(offset, type, start, end);
     }
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
         return Text()->textBeforeOffset(std::clamp(offset, 0, characterCount()), type, start, end);
     }
     QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
-        if (AtEnd(offset, start, end)) return {};
+        if (AtTextEnd(characterCount(), offset, start, end)) return {};
         return Text()->textAfterOffset(offset, type, start, end);
     }
 
 private:
-    bool AtEnd(int offset, int* start, int* end) const {
-        const int count = characterCount();
-        if (offset < count) return false;
-        *start = *end = count;
-        return true;
-    }
     QPointer<QLineEdit> m_edit;
     QAccessibleInterface* m_inner;
     QAccessible::Id m_innerId;
@@ -714,12 +709,7 @@ void AccessFocusIn(QWidget* client) {
 
 using namespace kit_detail;
 
-void kit_detail::InstallAccessFactory() {
-    static const bool installed = (QAccessible::installFactory(&Factory), true);
-    (void)installed;
-}
-
-CAccessSource::CAccessSource() { InstallAccessFactory(); }
+void kit_detail::InstallAccessFactory() { QAccessible::installFactory(&Factory); }
 
 void kit::NotifyAccess(CWnd& wnd, int id, AccessChange change) {
     RootIface* root = RootOf(wnd.Impl()->widget);
@@ -732,9 +722,6 @@ void kit::FlushAccess(CWnd& wnd) {
     if (RootIface* root = RootOf(wnd.Impl()->widget)) root->Flush();
 }
 
-void kit::SetAccessName(CWnd& control, const CString& name, const CString& description) {
-    if (QWidget* w = control.Impl()->widget) {
-        w->setAccessibleName(ToQ(name));
-        w->setAccessibleDescription(ToQ(description));
-    }
+void kit::SetAccessName(CWnd& control, const CString& name) {
+    if (QWidget* w = control.Impl()->widget) w->setAccessibleName(ToQ(name));
 }

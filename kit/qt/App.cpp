@@ -137,18 +137,12 @@ int RunApplication(CWinApp& app, int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.tilvara.Tilvara"));
     EnsureKitInit();
     BOOL run = FALSE;
-    Guarded([&] {
-        run = app.InitInstance();
-        return LRESULT(0);
-    });
+    GuardedCall([&] { run = app.InitInstance(); });
     if (run) {
         QApplication::setQuitOnLastWindowClosed(true);
         QApplication::exec();
     }
     int result = 0;
-    Guarded([&] {
-        result = app.ExitInstance();
-        return LRESULT(0);
-    });
+    GuardedCall([&] { result = app.ExitInstance(); });
     return result;
 }

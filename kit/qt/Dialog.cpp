@@ -125,7 +125,6 @@ static bool CreateDialogWindow(CDialog* dlg, bool modal) {
     impl->frame = frame;
     impl->parent = owner;
     impl->dialog.windowStyle = tmpl->style;
-    impl->dialog.hasSysMenu = (tmpl->style & WS_SYSMENU) != 0;
     impl->dialog.ended = false;
     impl->dialog.modeless = !modal;
     auto* filter = NewDialogKeyFilter(dlg, frame);
@@ -134,7 +133,7 @@ static bool CreateDialogWindow(CDialog* dlg, bool modal) {
     const int cx = DluToPixelsX(tmpl->cx), cy = DluToPixelsY(tmpl->cy);
     int menuHeight = 0;
     if (tmpl->menu) {
-        InstallMenuBar(dlg, *tmpl->menu, impl->dialog.hasSysMenu);
+        InstallMenuBar(dlg, *tmpl->menu, impl->dialog.HasSysMenu());
         menuHeight = impl->dialog.menuBar->sizeHint().height();
         impl->dialog.menuBar->setGeometry(0, 0, cx, menuHeight);
     }
@@ -254,6 +253,5 @@ void CDialog::GotoDlgCtrl(CWnd* pWndCtrl) {
     pWndCtrl->SetFocus();
     if (pWndCtrl->Impl()->control.kind == CtlKind::Edit) static_cast<CEdit*>(pWndCtrl)->SetSel(0, -1);
 }
-
 
 DWORD CDialog::GetDefID() const { return m_pImpl->dialog.defId ? (DWORD(0x534B) << 16) | DWORD(m_pImpl->dialog.defId) : 0; }

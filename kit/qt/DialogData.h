@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "kit/Dialog.h"
 #include "kit/Menu.h"
 #include "kit/Wnd.h"
 
@@ -27,7 +28,7 @@ struct DialogData {
     HICON smallIcon = nullptr;
     int defId = 0;
     DWORD windowStyle = 0;       // the template's window style
-    bool hasSysMenu = false;
+    bool HasSysMenu() const { return (windowStyle & WS_SYSMENU) != 0; }
     QEventLoop* loop = nullptr;  // running DoModal
     bool ended = false;          // EndDialog was called
     bool modeless = false;

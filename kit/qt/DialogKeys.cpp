@@ -167,14 +167,14 @@ public:
         case Qt::Key_F4:
             // The close command of the system menu, also where no window manager takes the key.
             if (!alt) return false;
-            if (press && dlg->Impl()->dialog.hasSysMenu) dlg->SendMessage(WM_SYSCOMMAND, SC_CLOSE);
+            if (press && dlg->Impl()->dialog.HasSysMenu()) dlg->SendMessage(WM_SYSCOMMAND, SC_CLOSE);
             return true;
         case Qt::Key_F10:
             if (k->modifiers() != Qt::NoModifier || !dlg->Impl()->dialog.menuBar) return false;
             if (press) ToggleMenuBarKeyboardMode(dlg);
             return true;
         case Qt::Key_Space:
-            if (alt && dlg->Impl()->dialog.hasSysMenu) {
+            if (alt && dlg->Impl()->dialog.HasSysMenu()) {
                 if (press) {
                     QWidget* client = dlg->GetSafeHwnd();
                     PopupSystemMenu(dlg, client->mapToGlobal(QPoint(0, 0)));

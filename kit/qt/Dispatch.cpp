@@ -42,6 +42,13 @@ LRESULT Guarded(const std::function<LRESULT()>& f) {
     return 0;
 }
 
+void GuardedCall(const std::function<void()>& f) {
+    Guarded([&] {
+        f();
+        return LRESULT(0);
+    });
+}
+
 // ---- handles ------------------------------------------------------------------
 
 static std::unordered_map<QWidget*, CWnd*>& Handles() {

@@ -12,6 +12,8 @@ namespace kit_detail {
 
 // Calls f, reporting any exception in a message box; returns f's result or 0.
 LRESULT Guarded(const std::function<LRESULT()>& f);
+// The same for a call with no result.
+void GuardedCall(const std::function<void()>& f);
 void ReportException(const char* what, UINT type);
 
 // Registry: widget → kit window.

@@ -205,8 +205,7 @@ public:
 
     void LeaveKeyboardMode() {
         if (!hasFocus()) return;
-        QWidget* back = m_restore ? m_restore.data() : m_wnd->GetSafeHwnd();
-        if (back) back->setFocus(Qt::MenuBarFocusReason);
+        if (QWidget* back = KeyboardBefore()) back->setFocus(Qt::MenuBarFocusReason);
         else clearFocus();
     }
 
@@ -233,11 +232,14 @@ protected:
         // Deactivated, the window still names the bar as its focus, and would give
         // it the keyboard again, out of the mode, when it comes back.
         if (e->reason() == Qt::ActiveWindowFocusReason && window()->focusWidget() == this) {
-            if (QWidget* back = m_restore ? m_restore.data() : m_wnd->GetSafeHwnd()) back->setFocus(Qt::OtherFocusReason);
+            if (QWidget* back = KeyboardBefore()) back->setFocus(Qt::OtherFocusReason);
         }
     }
 
 private:
+    // Who gets the keyboard back from the mode: who had it before, else the client.
+    QWidget* KeyboardBefore() const { return m_restore ? m_restore.data() : m_wnd->GetSafeHwnd(); }
+
     // Sees the bar's menus, and the whole application while the bar has the focus.
     struct Watcher : QObject {
         KitMenuBar* bar;
@@ -322,7 +324,7 @@ void RefreshSysButtonIcon(CWnd* wnd) {
 }  // namespace kit_detail
 
 CMenu* CWnd::GetSystemMenu(BOOL bRevert) {
-    if (!m_pImpl->frame || !m_pImpl->dialog.hasSysMenu) return nullptr;
+    if (!m_pImpl->frame || !m_pImpl->dialog.HasSysMenu()) return nullptr;
     if (bRevert) {
         m_pImpl->dialog.sysMenu.reset(StandardSystemMenu());
         return nullptr;

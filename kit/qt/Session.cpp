@@ -106,10 +106,7 @@ void WhenAskedToEnd(std::function<void()> onEnd) {
         if (!*once) return;
         const std::function<void()> f = std::move(*once);
         *once = nullptr;
-        kit_detail::Guarded([&] {
-            f();
-            return LRESULT(0);
-        });
+        kit_detail::GuardedCall(f);
     };
 
     if (g_signalPipe[0] < 0 && ::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) == 0) {
@@ -147,10 +144,5 @@ void EndAllLoops() { QCoreApplication::exit(0); }
 
 void CallAfter(int ms, std::function<void()> f) {
     if (!qApp) return;
-    QTimer::singleShot(ms, qApp, [f = std::move(f)] {
-        kit_detail::Guarded([&] {
-            f();
-            return LRESULT(0);
-        });
-    });
+    QTimer::singleShot(ms, qApp, [f = std::move(f)] { kit_detail::GuardedCall(f); });
 }

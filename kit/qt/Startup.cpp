@@ -206,7 +206,7 @@ bool DisplayReachable(int argc, char** argv) {
 void WatchReadable(int fd, std::function<void()> onReadable) {
     auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, qApp);
     QObject::connect(notifier, &QSocketNotifier::activated, notifier,
-                     [f = std::move(onReadable)] { kit_detail::Guarded([&] { f(); return LRESULT(0); }); });
+                     [f = std::move(onReadable)] { kit_detail::GuardedCall(f); });
 }
 
 bool BringToFront(const std::string& activation) {

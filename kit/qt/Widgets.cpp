@@ -160,7 +160,7 @@ void FrameWidget::closeEvent(QCloseEvent* e) {
     // (openbox) offer one on every window whatever its hints say, and it must
     // do nothing where the window has none.
     e->ignore();
-    if (wnd && wnd->Impl()->dialog.hasSysMenu && !wnd->Impl()->InputBlocked()) wnd->SendMessage(WM_CLOSE);
+    if (wnd && wnd->Impl()->dialog.HasSysMenu() && !wnd->Impl()->InputBlocked()) wnd->SendMessage(WM_CLOSE);
 }
 
 // Keys that reach the frame itself (no focus widget) go to the window.

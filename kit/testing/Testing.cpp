@@ -48,12 +48,7 @@ void RunPendingModalHook(CDialog* dlg) {
         auto body = std::move(it->second);
         hooks.erase(it);
         QPointer<QWidget> frame = dlg->Impl()->frame.data();
-        QTimer::singleShot(0, frame, [dlg, body = std::move(body)] {
-            Guarded([&] {
-                body(*dlg);
-                return LRESULT(0);
-            });
-        });
+        QTimer::singleShot(0, frame, [dlg, body = std::move(body)] { GuardedCall([&] { body(*dlg); }); });
         return;
     }
 }
@@ -340,7 +335,7 @@ bool TriggerMenuItem(CWnd& wnd, UINT id) {
 
 bool TriggerSystemMenuItem(CWnd& wnd, UINT id) {
     WndImpl* impl = wnd.Impl();
-    if (!impl->dialog.hasSysMenu || impl->InputBlocked() || !impl->frame) return false;
+    if (!impl->dialog.HasSysMenu() || impl->InputBlocked() || !impl->frame) return false;
     struct Outcome {
         bool opened = false, chosen = false;
     };

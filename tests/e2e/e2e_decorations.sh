@@ -94,14 +94,7 @@ xdotool key Escape
 wait_for window_gone "$about" || fail "Escape did not close the About box"
 
 # Help window, from "Справка".
-wait_for has_focus "$wid" || fail "the main window did not get the keyboard back"
-click "$wid" 170 $((menubar / 2))
-wait_for shows_windows 2 || fail "no help menu"
-xdotool key Down Return
-help_up() {
-    help=$(xdotool search --onlyvisible --name '^Tilvara$' 2>/dev/null | grep -vx "$wid" | head -n 1) && [ -n "$help" ]
-}
-wait_for help_up || fail "no help window"
+open_help
 motif_is "$help" "0x3, 0x24, 0x1a, 0x0, 0x0" "help window"
 check_actions "$help" "help window" CLOSE MOVE $never
 xdotool key Escape

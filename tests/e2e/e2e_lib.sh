@@ -106,3 +106,16 @@ open_about() {
     xdotool key Up Return
     about=$(find_window '^About Tilvara$') || fail "no About box"
 }
+
+# The help window ($help), from "Справка", then its first item "Управление" (the
+# controls page).
+help_up() {
+    help=$(xdotool search --onlyvisible --name '^Tilvara$' 2>/dev/null | grep -vx "$wid" | head -n 1) && [ -n "$help" ]
+}
+open_help() {
+    wait_for has_focus "$wid" || fail "the main window did not get the keyboard back"
+    click "$wid" 170 $((menubar / 2))
+    wait_for shows_windows 2 || fail "no help menu"
+    xdotool key Down Return
+    wait_for help_up || fail "no help window"
+}

@@ -29,16 +29,9 @@ open_about
 click "$about" 264 104  # OK
 wait_for window_gone "$about" || fail "OK did not close the About box"
 
-# Help window: "Справка", then its first item "Управление" (the controls page,
-# whose first line is its heading; the rules page begins with an empty line).
-wait_for has_focus "$wid" || fail "the main window did not get the keyboard back"
-click "$wid" 170 $((menubar / 2))
-wait_for shows_windows 2 || fail "no help menu"
-xdotool key Down Return
-help_up() {
-    help=$(xdotool search --onlyvisible --name '^Tilvara$' 2>/dev/null | grep -vx "$wid" | head -n 1) && [ -n "$help" ]
-}
-wait_for help_up || fail "no help window"
+# Help window, on the controls page (whose first line is its heading; the rules page
+# begins with an empty line).
+open_help
 line0="7 5 300 16"
 wait_for has_dark "$help" $line0 || fail "the help window does not open on the controls page"
 click "$help" 501 440  # "П": rules

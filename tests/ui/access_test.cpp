@@ -74,11 +74,10 @@ void Press(QAccessibleInterface* i) {
 
 }  // namespace
 
-class AccessTest : public QObject {
+class AccessTest : public MainWindowTestCase {
     Q_OBJECT
 
 private:
-    std::unique_ptr<ScopedWorkDir> m_dir;
     std::unique_ptr<CGameDlg> m_dlg;
     std::vector<Event> m_events;
     PaintCounter m_paintCounter;
@@ -97,7 +96,7 @@ private slots:
         kit::testing::SpyAccessEvents(&Record);
     }
     void init() {
-        m_dir = std::make_unique<ScopedWorkDir>();
+        MainWindowTestCase::init();
         m_events.clear();
         g_events = &m_events;
     }
@@ -109,8 +108,7 @@ private slots:
         kit::testing::ForgetNextModal();
         if (m_dlg) m_dlg->DestroyWindow();
         m_dlg.reset();
-        TestApp().m_pMainWnd = nullptr;
-        m_dir.reset();
+        MainWindowTestCase::cleanup();
     }
 
     void regionsHaveTheirRolesNamesAndValues() {

@@ -42,11 +42,10 @@ int HighlightedPixelsOfFirstItem(QMenuBar* bar) {
 
 }  // namespace
 
-class KeyboardTest : public QObject {
+class KeyboardTest : public MainWindowTestCase {
     Q_OBJECT
 
 private:
-    std::unique_ptr<ScopedWorkDir> m_dir;
     std::unique_ptr<CGameDlg> m_dlg;
 
     CGameDlg& Open() {
@@ -76,13 +75,11 @@ private:
     }
 
 private slots:
-    void init() { m_dir = std::make_unique<ScopedWorkDir>(); }
     void cleanup() {
         if (QMenu* popup = OpenPopup()) popup->close();
         if (m_dlg) m_dlg->DestroyWindow();
         m_dlg.reset();
-        TestApp().m_pMainWnd = nullptr;
-        m_dir.reset();
+        MainWindowTestCase::cleanup();
     }
 
     void menuOpenedByThePointerAndClosedByEscape() {

@@ -63,7 +63,7 @@ void CGameDlg::DescribeAccess(std::vector<CAccessNode>& nodes) const {
         for (int r = 0; r < n; ++r) {
             for (int c = 0; c < n; ++c) {
                 const CFieldRect& cell = m_field.Cell(c, r);
-                const int id = kCell0 + 10 * r + c;
+                const int id = CellId(r, c);
                 CAccessNode& node =
                     add(id, kBoard, Role::Cell, cell.m_nTile == n * n ? Cyr("пусто") : Number(cell.m_nTile), cell.m_rect);
                 node.row = r;

@@ -5,6 +5,7 @@
 #include <exception>
 #include <filesystem>
 
+#include "kit/Session.h"
 #include "leaderboard/CongratsDlg.h"
 #include "res/Resource.h"
 #include "storage/Archive.h"
@@ -12,7 +13,6 @@
 #include "storage/ErrorText.h"
 #include "ui/dialogs/AboutDlg.h"
 #include "ui/dialogs/HelpDlg.h"
-#include "kit/Session.h"
 #include "ui/dialogs/ParamsDlg.h"
 
 CGameDlg::CGameDlg(CWnd* pParent)
@@ -151,20 +151,15 @@ bool CGameDlg::StoreOpenResult() {
 
 void CGameDlg::EndFromOutside() {
     if (m_bEnding) return;
-    m_bEnding = true;
     KillTimer(1);
-    // Nobody is there to answer a box now; a failure goes where the session keeps it.
-    try {
-        if (!StoreOpenResult()) StoreTablesAtEnd();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "tilvara: %s\n", e.what());
-    }
+    StoreBeforeDisplayLoss();  // the same store, and nothing asked
     EndAllLoops();
 }
 
 void CGameDlg::StoreBeforeDisplayLoss() {
     if (m_bEnding) return;
     m_bEnding = true;
+    // Nobody is there to answer a box now; a failure goes where the session keeps it.
     try {
         if (!StoreOpenResult()) StoreTablesAtEnd();
     } catch (const std::exception& e) {
