@@ -10,8 +10,9 @@ cd "$work"
 fail() { echo "FAIL: $*"; exit 1; }
 
 # Xvfb picks a free display itself and writes its number once it accepts
-# clients, so parallel runs never race for one.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/.display" >/dev/null 2>&1 &
+# clients, so parallel runs never race for one. It never resets when its last client
+# leaves (the check below is one), so a client that connects just then is not refused.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/.display" >/dev/null 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 300); do
     grep -q '^[0-9]\+$' "$work/.display" 2>/dev/null && break
