@@ -106,12 +106,7 @@ xdotool key Escape
 wait_game_end
 start_game
 wait_drawn
-xdotool mousemove --window "$wid" 384 $((menubar + 32)) click 3
-panel_up() {
-    panel=$(xdotool getwindowfocus 2>/dev/null) && [ "$panel" != "$wid" ] &&
-        xdotool getwindowgeometry "$panel" 2>/dev/null | grep -q 'Geometry: 262x170'
-}
-wait_for panel_up || fail "no title panel"
+open_title_panel
 motif_is "$panel" "0x3, 0x0, 0x0, 0x0, 0x0" "title panel"
 check_actions "$panel" "title panel" -- MOVE RESIZE MAXIMIZE_HORZ MAXIMIZE_VERT
 [ "$(xprop -id "$panel" _NET_FRAME_EXTENTS | sed -n 's/.*= //p')" = "0, 0, 0, 0" ] || fail "the title panel has a frame"

@@ -119,3 +119,14 @@ open_help() {
     xdotool key Down Return
     wait_for help_up || fail "no help window"
 }
+
+# The title panel ($panel), by a right press on the credits strip while the title card
+# shows; it has no caption, so it is found by its size once it has the keyboard.
+open_title_panel() {
+    xdotool mousemove --window "$wid" 384 $((menubar + 32)) click 3
+    panel_up() {
+        panel=$(xdotool getwindowfocus 2>/dev/null) && [ "$panel" != "$wid" ] &&
+            xdotool getwindowgeometry "$panel" 2>/dev/null | grep -q 'Geometry: 262x170'
+    }
+    wait_for panel_up || fail "no title panel"
+}

@@ -8,12 +8,7 @@ start_game
 wait_drawn
 
 # Title panel: a right press on the credits strip, while the title card shows.
-xdotool mousemove --window "$wid" 384 $((menubar + 32)) click 3
-panel_up() {
-    panel=$(xdotool getwindowfocus 2>/dev/null) && [ "$panel" != "$wid" ] &&
-        xdotool getwindowgeometry "$panel" 2>/dev/null | grep -q 'Geometry: 262x170'
-}
-wait_for panel_up || fail "no title panel"
+open_title_panel
 band="0 24 262 24"  # the first text line
 wait_for has_dark "$panel" 0 147 262 18 || fail "the title panel is not drawn"
 credits=$("$xprobe" hash "$panel" $band)
