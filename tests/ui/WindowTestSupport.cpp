@@ -26,6 +26,12 @@ std::unique_ptr<CGameDlg> OpenMainWindow() {
     return dlg;
 }
 
+std::unique_ptr<CGameDlg> OpenLaidOutMainWindow() {
+    auto dlg = OpenMainWindow();
+    kit::testing::RenderClient(*dlg, false);
+    return dlg;
+}
+
 void MainWindowTestCase::init() { m_dir = std::make_unique<ScopedWorkDir>(); }
 
 void MainWindowTestCase::cleanup() {

@@ -24,6 +24,8 @@ void CloseThroughTheWindow(CWnd& wnd);
 
 // The main window created modeless in the current directory, as the program starts it.
 std::unique_ptr<CGameDlg> OpenMainWindow();
+// The same after its first paint, which lays out the regions that clicks and keys use.
+std::unique_ptr<CGameDlg> OpenLaidOutMainWindow();
 
 // What the main-window test classes share: each test function runs in a fresh working
 // directory and leaves no main window behind on the application.

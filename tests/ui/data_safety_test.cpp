@@ -170,8 +170,7 @@ private slots:
         ParkNearlySolvedGame(2, 5, 57);
         RegisterResources();
         BoxAnswerer boxes("OK");
-        auto dlg = OpenMainWindow();
-        kit::testing::RenderClient(*dlg, false);
+        auto dlg = OpenLaidOutMainWindow();
         QCOMPARE(boxes.texts.size(), 1);  // the file not read
         for (int slot : {0, 1}) {
             kit::testing::Click(*dlg, dlg->m_rectSlot[slot].CenterPoint());

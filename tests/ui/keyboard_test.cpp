@@ -49,8 +49,7 @@ private:
     std::unique_ptr<CGameDlg> m_dlg;
 
     CGameDlg& Open() {
-        m_dlg = OpenMainWindow();
-        kit::testing::RenderClient(*m_dlg, false);  // lays out the regions
+        m_dlg = OpenLaidOutMainWindow();
         QWidget* frame = kit::testing::FrameWidget(*m_dlg);
         frame->activateWindow();
         [&] { QTRY_COMPARE(QApplication::activeWindow(), frame); }();

@@ -64,8 +64,7 @@ private:
     std::unique_ptr<CGameDlg> m_dlg;
 
     CGameDlg& Open() {
-        m_dlg = OpenMainWindow();
-        kit::testing::RenderClient(*m_dlg, false);  // lays out the regions
+        m_dlg = OpenLaidOutMainWindow();
         return *m_dlg;
     }
     void Click(const CRect& r) { kit::testing::Click(*m_dlg, r.CenterPoint()); }
