@@ -88,7 +88,7 @@ constexpr int DluToPixelsY(int y) { return y * 13 / 8; }
 void RegisterDialogTemplate(const CDialogTemplate& tmpl);
 const CDialogTemplate* FindDialogTemplate(UINT id);
 
-// String resources, registered by id (UTF-8), read back as Windows-1251.
+// String resources, registered by id (UTF-8 source texts), read back translated.
 void RegisterString(UINT id, const char* utf8);
 BOOL LoadResString(CString& str, UINT id);  // FALSE (and str empty) if unknown
 

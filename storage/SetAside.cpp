@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/Catalogue.h"
 #include "storage/Archive.h"
 #include "storage/DataFolder.h"
 #include "storage/ErrorText.h"
@@ -65,11 +66,11 @@ fs::path SetAside(const fs::path& path) {
         if (err != EEXIST) break;
     }
     if (err == EEXIST)
-        throw CFileException("Не удалось отложить файл " + DisplayPath(path) + ": рядом с ним уже отложено " +
-                                 std::to_string(kMaxSetAside) + " поврежденных копий; удалите ненужные.",
+        throw CFileException(Tr("Не удалось отложить файл ") + DisplayPath(path) + Tr(": рядом с ним уже отложено ") +
+                                 std::to_string(kMaxSetAside) + Tr(" поврежденных копий; удалите ненужные."),
                              path.string(), err);
     if (err != 0)
-        throw CFileException("Не удалось переименовать файл " + DisplayPath(path) + " в " + DisplayPath(bad) + ": " +
+        throw CFileException(Tr("Не удалось переименовать файл ") + DisplayPath(path) + Tr(" в ") + DisplayPath(bad) + ": " +
                                  ReasonText(err) + ".",
                              path.string(), err);
     return bad;

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QValidator>
 
+#include "base/Catalogue.h"
 #include "kit/Dc.h"
 #include "kit/Dialog.h"
 #include "kit/qt/Convert.h"
@@ -28,7 +29,7 @@ public:
     State validate(QString& input, int&) const override {
         for (char32_t c : input.toUcs4()) {
             unsigned char b;
-            if (c < 0x20 || c == 0x7F || !UnicodeToCp1251(c, b)) return Invalid;
+            if (c < 0x20 || (c >= 0x7F && c < 0xA0) || !UnicodeToCp1251(c, b)) return Invalid;
         }
         return Acceptable;
     }
@@ -73,7 +74,7 @@ void CreateControls(CDialog* dlg, const CDialogTemplate& tmpl, QObject* filter) 
         ci->control.kind = t.kind;
         ci->control.style = t.style;
         ci->parent = dlg;
-        const QString text = Utf8ToQ(t.text);
+        const QString text = Utf8ToQ(Tr(t.text));
         QWidget* w = nullptr;
         Qt::FocusPolicy focus = (t.style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus;
         switch (t.kind) {

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Catalogue.h"
 #include "kit/App.h"
 #include "kit/qt/WndImpl.h"
 #include "kit/qt/Dispatch.h"
@@ -69,7 +70,7 @@ bool WaylandReachable(std::string& why) {
         if (!QDir(dir + QStringLiteral("/platforms")).entryList({QStringLiteral("libqwayland*")}, QDir::Files).isEmpty())
             plugin = true;
     if (!plugin) {
-        why += "Wayland (" + name + ": нет модуля Qt для Wayland, пакет qt6-wayland)";
+        why += "Wayland (" + name + Tr(": нет модуля Qt для Wayland, пакет qt6-wayland)");
         return false;
     }
     if (Set("WAYLAND_SOCKET")) return true;  // a connection handed over by the parent
@@ -77,7 +78,7 @@ bool WaylandReachable(std::string& why) {
     if (name[0] != '/') {
         const char* runtime = std::getenv("XDG_RUNTIME_DIR");
         if (!runtime || !*runtime) {
-            why += "Wayland (" + name + ": переменная XDG_RUNTIME_DIR не задана)";
+            why += "Wayland (" + name + Tr(": переменная XDG_RUNTIME_DIR не задана)");
             return false;
         }
         path = std::string(runtime) + "/" + name;
@@ -102,9 +103,9 @@ bool XReachable(const std::string& display, std::string& why) {
     xcb_disconnect(c);
     if (ok) return true;
     if (name && *name)
-        why += std::string("X11 (") + name + ", переменная DISPLAY)";
+        why += std::string("X11 (") + name + Tr(", переменная DISPLAY)");
     else
-        why += "X11 (переменная DISPLAY не задана)";
+        why += Tr("X11 (переменная DISPLAY не задана)");
     return false;
 }
 
@@ -199,7 +200,7 @@ bool DisplayReachable(int argc, char** argv) {
             return true;  // a platform Qt starts without a server of its own, or one it judges
         }
     }
-    std::fprintf(stderr, "tilvara: не удалось открыть дисплей: %s\n", why.c_str());
+    std::fprintf(stderr, Tr("tilvara: не удалось открыть дисплей: %s\n"), why.c_str());
     return false;
 }
 

@@ -34,7 +34,7 @@ int CountTones(const QImage& img, const CRect& r, const Tones& t) {
 }
 
 QString NameOf(CDialog& d) {
-    return QString::fromStdString(d.GetDlgItemText(IDC_PLAYER_NAME).ToUtf8());
+    return QString::fromStdString(d.GetDlgItemText(IDC_PLAYER_NAME).Bytes());
 }
 
 }  // namespace

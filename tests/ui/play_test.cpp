@@ -105,7 +105,7 @@ private slots:
         QCOMPARE(shownTotal, 1);  // 63 beats every default total of 4 x 4
         QCOMPARE(shownMoves, 1);
         QVERIFY(FileHas("GamesFiles/Results.RES", "\x04\xC2\xE0\xF1\xFF"));
-        QCOMPARE(dlg.m_listResults.m_resTotal[1].m_aName[0], Cyr("Вася"));
+        QCOMPARE(dlg.m_listResults.m_resTotal[1].m_aName[0], CString("Вася"));
         // The panel shows the total table (best place, total before moves) with row 1 blue.
         QCOMPARE(dlg.m_bViewTotal, 1);
         QCOMPARE(dlg.m_nLastPlaceTotal, 1);

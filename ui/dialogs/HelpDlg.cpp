@@ -1,13 +1,20 @@
 // SPDX-License-Identifier: MIT
 #include "ui/dialogs/HelpDlg.h"
 
+#include "base/Catalogue.h"
 #include "kit/Dc.h"
 #include "res/Resource.h"
 #include "ui/dialogs/HelpPages.h"
 
 namespace {
 constexpr COLORREF kPaper = RGB(255, 255, 240);
+
+// The shown page's lines in the chosen language; none before a page is chosen.
+std::vector<std::string> ShownLines(int page) {
+    if (page != 1 && page != 2) return {};
+    return PageLines(Tr(page == 1 ? kHelpRulesText : kHelpControlsText));
 }
+}  // namespace
 
 CHelpDlg::CHelpDlg(CWnd* pParent) : CDialog(IDD_HELP, pParent) {}
 
@@ -24,8 +31,8 @@ const CMessageMap* CHelpDlg::GetMessageMap() const {
 
 BOOL CHelpDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    if (CWnd* rules = GetDlgItem(IDC_PAGE_RULES)) kit::SetAccessName(*rules, Cyr("Правила игры"));
-    if (CWnd* controls = GetDlgItem(IDC_PAGE_CONTROLS)) kit::SetAccessName(*controls, Cyr("Управление игрой"));
+    if (CWnd* rules = GetDlgItem(IDC_PAGE_RULES)) kit::SetAccessName(*rules, Tr("Правила игры"));
+    if (CWnd* controls = GetDlgItem(IDC_PAGE_CONTROLS)) kit::SetAccessName(*controls, Tr("Управление игрой"));
     if (CWnd* button = GetDlgItem(m_page == 2 ? IDC_PAGE_CONTROLS : IDC_PAGE_RULES))
         button->SetFocus();
     return FALSE;  // the focus was set here
@@ -42,24 +49,24 @@ void CHelpDlg::OnPageControls() {
 }
 
 void CHelpDlg::LoadPage() {
-    const char* const* page = m_page == 1 ? kHelpRules : m_page == 2 ? kHelpControls : nullptr;
+    const std::vector<std::string> page = ShownLines(m_page);
     for (int i = 0; i < kLines; ++i)
-        m_lines[i] = page ? Cyr(page[i]) : CString();
+        m_lines[i] = size_t(i) < page.size() ? CString(page[size_t(i)]) : CString();
 }
 
 void CHelpDlg::DescribeAccess(std::vector<CAccessNode>& nodes) const {
-    const char* const* page = m_page == 1 ? kHelpRules : m_page == 2 ? kHelpControls : nullptr;
-    if (!page) return;
+    const std::vector<std::string> page = ShownLines(m_page);
+    if (page.empty()) return;
     CRect client;
     GetClientRect(&client);
     const int W = client.Width(), H = client.Height();
-    for (int i = 0; i < kLines; ++i) {
-        std::string line = page[i];
+    for (int i = 0; i < kLines && size_t(i) < page.size(); ++i) {
+        const std::string& line = page[size_t(i)];
         const auto first = line.find_first_not_of(' ');
         if (first == std::string::npos) continue;
         CAccessNode n;
         n.id = i + 1;
-        n.name = Cyr(line.substr(first));
+        n.name = CString(line.substr(first));
         const int top = 5 + (i * H) / 26;
         n.rect = CRect(7, top, W - 7, 5 + ((i + 1) * H) / 26);
         nodes.push_back(n);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/dialogs/ParamsDlg.h"
 
+#include "base/Catalogue.h"
 #include "core/Session.h"
 #include "kit/Accessible.h"
 #include "kit/Dc.h"
@@ -52,9 +53,9 @@ BOOL CParamsDlg::OnInitDialog() {
         CString name;
         name.Format("%u", b.delta);
         if (CWnd* button = GetDlgItem(id))
-            kit::SetAccessName(*button, Cyr(b.up ? "Больше на " : "Меньше на ") + name);
+            kit::SetAccessName(*button, CString(b.up ? Tr("Больше на ") : Tr("Меньше на ")) + name);
     }
-    if (CWnd* steps = GetDlgItem(IDC_STEPS)) kit::SetAccessName(*steps, Cyr("Количество шагов:"));
+    if (CWnd* steps = GetDlgItem(IDC_STEPS)) kit::SetAccessName(*steps, CString(Tr("Количество шагов:")));
     return TRUE;  // focus to the first tab stop, OK
 }
 

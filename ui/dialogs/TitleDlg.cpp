@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "base/Catalogue.h"
 #include "kit/Dc.h"
 #include "res/Resource.h"
 
@@ -14,7 +15,7 @@ constexpr COLORREF kHover = RGB(200, 255, 200);
 constexpr COLORREF kFrameDark = RGB(100, 100, 100);
 constexpr COLORREF kFrameLight = RGB(220, 220, 220);
 
-constexpr const char* kCredits[3] = {"Идея и программа:", "Команда Tilvara", "Рисунки: Команда Tilvara"};
+constexpr const char* kCredits[3] = {N_("Идея и программа:"), N_("Команда Tilvara"), N_("Рисунки: Команда Tilvara")};
 constexpr const char* kProduct[3] = {"TILVARA", "within the Numerika", "(C) 2026 Tilvara"};
 constexpr const char* kContact = "tilvara.example";
 
@@ -45,8 +46,8 @@ CTitleDlg::~CTitleDlg() = default;
 void CTitleDlg::ViewLines(bool product, CString lines[4]) {
     const char* const* texts = product ? kProduct : kCredits;
     for (int i = 0; i < 3; ++i)
-        lines[i] = Cyr(texts[i]);
-    lines[3] = Cyr(product ? std::string(" ") + kContact : std::string(kContact));
+        lines[i] = product ? texts[i] : Tr(texts[i]);
+    lines[3] = CString(product ? std::string(" ") + kContact : std::string(kContact));
 }
 
 const CMessageMap* CTitleDlg::GetMessageMap() const {

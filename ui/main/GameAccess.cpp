@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // What a screen reader sees of the main window: its drawn regions, described from
 // the layout the last paint stored, and told of a change wherever one is repainted.
+#include "base/Catalogue.h"
 #include "res/Resource.h"
 #include "ui/main/GameDlg.h"
 #include "ui/main/ResultsView.h"
@@ -18,7 +19,7 @@ enum : int {
     kCell0 = 100,
 };
 
-const char* const kCommandNames[CGameDlg::kButtons] = {"Поле", "Выбрать", "Игра", "Результаты", "Скрыть"};
+const char* const kCommandNames[CGameDlg::kButtons] = {N_("Поле"), N_("Выбрать"), N_("Игра"), N_("Результаты"), N_("Скрыть")};
 
 CString Number(int64_t v) {
     CString s;
@@ -30,7 +31,7 @@ int CellId(int row, int column) { return kCell0 + 10 * row + column; }
 
 // Rows and columns as a reader counts them, from 1.
 CString Place(int row, int column) {
-    return Cyr("ряд ") + Number(row + 1) + Cyr(", столбец ") + Number(column + 1);
+    return CString(Tr("ряд ")) + Number(row + 1) + CString(Tr(", столбец ")) + Number(column + 1);
 }
 
 }  // namespace
@@ -48,24 +49,24 @@ void CGameDlg::DescribeAccess(std::vector<CAccessNode>& nodes) const {
         return nodes.back();
     };
     for (int b = 0; b < kButtons; ++b)
-        add(kCommand0 + b, 0, Role::PushButton, Cyr(kCommandNames[b]), m_rectButton[b]).pressable = true;
+        add(kCommand0 + b, 0, Role::PushButton, CString(Tr(kCommandNames[b])), m_rectButton[b]).pressable = true;
     for (int k = 0; k < 8; ++k) {
-        const CString name = Cyr("Ячейка ") + Number(k + 1) + Cyr(m_bSlotUsed[k] ? ": занята" : ": свободна");
+        const CString name = CString(Tr("Ячейка ")) + Number(k + 1) + CString(m_bSlotUsed[k] ? Tr(": занята") : Tr(": свободна"));
         add(kSlot0 + k, 0, Role::PushButton, name, m_rectSlot[k]).pressable = true;
     }
-    add(kMoves, 0, Role::Label, Cyr("Число ходов"), m_rectMoves).value = Number(m_nGameMoves);
-    add(kClock, 0, Role::Label, Cyr("Время (сек)"), m_rectClock).value = m_strClock;
+    add(kMoves, 0, Role::Label, CString(Tr("Число ходов")), m_rectMoves).value = Number(m_nGameMoves);
+    add(kClock, 0, Role::Label, CString(Tr("Время (сек)")), m_rectClock).value = m_strClock;
 
     // No board exists before the first one is built or loaded.
     if (!m_bTitle) {
         const int n = static_cast<int>(m_nSize);
-        add(kBoard, 0, Role::Table, Cyr("Игровое поле"), m_rectBoardFrame);
+        add(kBoard, 0, Role::Table, CString(Tr("Игровое поле")), m_rectBoardFrame);
         for (int r = 0; r < n; ++r) {
             for (int c = 0; c < n; ++c) {
                 const CFieldRect& cell = m_field.Cell(c, r);
                 const int id = CellId(r, c);
                 CAccessNode& node =
-                    add(id, kBoard, Role::Cell, cell.m_nTile == n * n ? Cyr("пусто") : Number(cell.m_nTile), cell.m_rect);
+                    add(id, kBoard, Role::Cell, cell.m_nTile == n * n ? CString(Tr("пусто")) : Number(cell.m_nTile), cell.m_rect);
                 node.row = r;
                 node.column = c;
                 node.pressable = true;
@@ -87,7 +88,7 @@ void CGameDlg::DescribeAccess(std::vector<CAccessNode>& nodes) const {
         const Layout& layout = m_bViewDetail ? kDetailLayouts[v] : kDateLayouts[v];
         CString title;
         title.Format("%ux%u, ", m_nSize, m_nSize);
-        add(kResults, 0, Role::List, title + Cyr(layout.header[0]), m_rectResults);
+        add(kResults, 0, Role::List, title + Tr(layout.header[0]), m_rectResults);
         for (int i = 1; i <= 10; ++i) {
             const int e = i - 1;
             CString text;
@@ -115,7 +116,7 @@ void CGameDlg::NotifyRepaint(Region region, int index) {
         // the reader is taken to the gap.
         const int r = m_field.m_nBlankRow, c = m_field.m_nBlankCol;
         m_nAccessFocus = CellId(r, c);
-        m_strAccessNote = Cyr("Новое поле ") + Number(m_nSize) + Cyr(" на ") + Number(m_nSize) + Cyr(". Пусто: ") +
+        m_strAccessNote = CString(Tr("Новое поле ")) + Number(m_nSize) + CString(Tr(" на ")) + Number(m_nSize) + CString(Tr(". Пусто: ")) +
                           Place(r, c) + ".";
         kit::NotifyAccess(*this, kBoard, kit::AccessChange::Children);
         kit::NotifyAccess(*this, m_nAccessFocus, kit::AccessChange::Focus);
@@ -137,7 +138,7 @@ void CGameDlg::NotifyRepaintCell(int32_t c, int32_t r) {
     // The tile that moved takes the reader along.
     if (m_field.Cell(c, r).m_nTile != n * n) {
         m_nAccessFocus = CellId(r, c);
-        m_strAccessNote = Cyr("Плитка ") + Number(m_field.Cell(c, r).m_nTile) + ": " + Place(r, c) + ".";
+        m_strAccessNote = CString(Tr("Плитка ")) + Number(m_field.Cell(c, r).m_nTile) + ": " + Place(r, c) + ".";
         kit::NotifyAccess(*this, m_nAccessFocus, kit::AccessChange::Focus);
     }
 }
@@ -150,8 +151,8 @@ void CGameDlg::TellAccess(const CString& note) {
 
 void CGameDlg::TellWin(const char* tail) {
     // After the last move's own news, which may not have been spoken yet.
-    TellAccess(m_strAccessNote + Cyr(" Победа! Поле собрано. Число ходов ") + Number(m_nGameMoves) + Cyr(", время ") +
-               Number(m_nGameSeconds) + Cyr(" сек.") + Cyr(tail));
+    TellAccess(m_strAccessNote + CString(Tr(" Победа! Поле собрано. Число ходов ")) + Number(m_nGameMoves) + CString(Tr(", время ")) +
+               Number(m_nGameSeconds) + CString(Tr(" сек.")) + CString(Tr(tail)));
 }
 
 void CGameDlg::PressSlotTold(int k) {
@@ -159,9 +160,9 @@ void CGameDlg::PressSlotTold(int k) {
     PressSlot(k);  // a failure throws, and its message box speaks for itself
     const CString slot = Number(k + 1) + ". ";
     if (wasUsed && !m_bSlotUsed[k])
-        TellAccess(Cyr("Игра из ячейки ") + slot + m_strAccessNote);
+        TellAccess(CString(Tr("Игра из ячейки ")) + slot + m_strAccessNote);
     else if (!wasUsed && m_bSlotUsed[k])
-        TellAccess(Cyr("Игра отложена в ячейку ") + slot + m_strAccessNote);
+        TellAccess(CString(Tr("Игра отложена в ячейку ")) + slot + m_strAccessNote);
 }
 
 void CGameDlg::EndIfSolved() {
@@ -169,5 +170,5 @@ void CGameDlg::EndIfSolved() {
     if (CheckSolved())
         RegisterResult();
     else if (wasRunning && !m_bRunning)
-        TellWin(" Тренировочная игра: в таблицы не записывается.");
+        TellWin(N_(" Тренировочная игра: в таблицы не записывается."));
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/main/GameApp.h"
 
+#include "base/Catalogue.h"
 #include "kit/MsgBox.h"
 #include "kit/Session.h"
 #include "kit/Startup.h"
@@ -25,7 +26,7 @@ BOOL CGameApp::InitInstance() {
     case CDataFolderLock::State::Raised:
         return FALSE;
     case CDataFolderLock::State::Busy:
-        AfxMessageBox(Cyr("Игра уже запущена с этой папкой данных:\n" + DisplayPath(DataFolder())),
+        AfxMessageBox(CString(Tr("Игра уже запущена с этой папкой данных:\n") + DisplayPath(DataFolder())),
                       MB_OK | MB_ICONINFORMATION);
         m_nExitCode = 1;
         return FALSE;
@@ -72,20 +73,20 @@ void CGameApp::CheckWrite(const std::filesystem::path& target) {
     if (m_lockState == CDataFolderLock::State::Owned) {
         // A folder made or moved in place of the locked one may belong to another copy.
         if (!m_lock.StillHolds(DataFolder()))
-            throw CFileException("Не удалось записать файл " + DisplayPath(target) + ": папка данных " + folder +
-                                     " удалена или подменена после запуска игры, и ею может пользоваться другая "
-                                     "копия игры. Ничего не записано.",
+            throw CFileException(Tr("Не удалось записать файл ") + DisplayPath(target) + Tr(": папка данных ") + folder +
+                                     Tr(" удалена или подменена после запуска игры, и ею может пользоваться другая "
+                                     "копия игры. Ничего не записано."),
                                  target.string());
         return;
     }
     if (m_bToldShared) return;
     if (m_bEnding)
-        throw CFileException("Не удалось записать файл " + DisplayPath(target) + ": папку данных " + folder +
-                                 " не удалось занять, и ею может пользоваться другая копия игры. Ничего не записано.",
+        throw CFileException(Tr("Не удалось записать файл ") + DisplayPath(target) + Tr(": папку данных ") + folder +
+                                 Tr(" не удалось занять, и ею может пользоваться другая копия игры. Ничего не записано."),
                              target.string());
     m_bToldShared = true;
-    AfxMessageBox(Cyr("Не удалось занять папку данных " + folder +
-                      ": ею может пользоваться другая копия игры, и тогда одна копия запишет поверх другой.\n\n"
-                      "Игра продолжится и будет записывать свои файлы в эту папку."),
+    AfxMessageBox(CString(Tr("Не удалось занять папку данных ") + folder +
+                      Tr(": ею может пользоваться другая копия игры, и тогда одна копия запишет поверх другой.\n\n"
+                      "Игра продолжится и будет записывать свои файлы в эту папку.")),
                   MB_OK | MB_ICONEXCLAMATION);
 }

@@ -5,6 +5,7 @@
 #include <exception>
 #include <filesystem>
 
+#include "base/Catalogue.h"
 #include "kit/Session.h"
 #include "leaderboard/CongratsDlg.h"
 #include "res/Resource.h"
@@ -73,7 +74,7 @@ BOOL CGameDlg::OnInitDialog() {
     // The folder's own failure says more than the file errors that follow from it.
     if (const int err = CreateDataFolder(); err != 0)
         failure = std::make_exception_ptr(CFileException(
-            "Не удалось создать папку " + DisplayPath(DataFolder()) + ": " + ReasonText(err) + ".",
+            Tr("Не удалось создать папку ") + DisplayPath(DataFolder()) + ": " + ReasonText(err) + ".",
             DataFolder().string(), err));
     bool generated = false;
     if (!CFile::GetStatus(ResultsPath())) {
@@ -125,7 +126,7 @@ void CGameDlg::OnClose() {
             // The close box must always be able to end the program; the player decides
             // whether the tables may be lost.
             const CString question =
-                Cyr(std::string(e.what()) + "\n\nЗакрыть игру без сохранения таблиц результатов?");
+                CString(std::string(e.what()) + Tr("\n\nЗакрыть игру без сохранения таблиц результатов?"));
             // Enter keeps the tables: losing them takes a deliberate Yes.
             if (MessageBox(question, CString(), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) {
                 if (m_bRunning) StartClock();
@@ -196,10 +197,10 @@ void CGameDlg::OnParameters() {
     dlg.m_sizeIndex = static_cast<int>(m_nSize) - 3;
     if (dlg.DoModal() == IDOK) {
         if (ApplyParameters(dlg.m_steps, static_cast<uint32_t>(dlg.m_sizeIndex + 3))) {
-            MessageBox(Cyr("Эта игра будет тренировочной!\n"
+            MessageBox(CString(Tr("Эта игра будет тренировочной!\n"
                            "Чтобы принять участие в соревновании, не\n"
-                           "уменьшайте число шагов при перемешивании."),
-                       Cyr("Предупреждение"), MB_OK | MB_ICONINFORMATION);
+                           "уменьшайте число шагов при перемешивании.")),
+                       CString(Tr("Предупреждение")), MB_OK | MB_ICONINFORMATION);
         }
     }
     OnNewBoard();
@@ -210,13 +211,13 @@ void CGameDlg::RegisterResult() {
     // could be stored: the first win says so.
     if (ResultsUnread() && !m_bToldUnstored) {
         m_bToldUnstored = true;
-        MessageBox(Cyr("Этот результат не будет сохранен: таблицы результатов не прочитаны из файла " +
-                       DisplayPath(ResultsPath()) + ", и он не перезаписывается."),
+        MessageBox(CString(Tr("Этот результат не будет сохранен: таблицы результатов не прочитаны из файла ") +
+                       DisplayPath(ResultsPath()) + Tr(", и он не перезаписывается.")),
                    CString(), MB_OK | MB_ICONEXCLAMATION);
     }
     const CPlaces places = RankResult();
     if (!places.Any()) {
-        TellWin(" Результат не вошёл в таблицы.");
+        TellWin(N_(" Результат не вошёл в таблицы."));
         return;
     }
     TellWin("");

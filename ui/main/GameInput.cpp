@@ -3,6 +3,7 @@
 // is tried against all of them in turn.
 #include "res/Resource.h"
 #include "ui/dialogs/TitleDlg.h"
+#include "base/Catalogue.h"
 #include "ui/main/GameDlg.h"
 
 namespace {
@@ -137,8 +138,8 @@ void CGameDlg::PlayArrow(UINT nChar) {
     const int n = static_cast<int>(m_nSize);
     const int c = m_field.m_nBlankCol + dc, r = m_field.m_nBlankRow + dr;
     if (c < 0 || c >= n || r < 0 || r >= n || !m_field.Cell(c, r).m_bMovable) {
-        static const char* const kSides[3][3] = {{"", "сверху", ""}, {"слева", "", "справа"}, {"", "снизу", ""}};
-        TellAccess(Cyr("Нет плитки ") + Cyr(kSides[dr + 1][dc + 1]));
+        static const char* const kSides[3][3] = {{"", N_("сверху"), ""}, {N_("слева"), "", N_("справа")}, {"", N_("снизу"), ""}};
+        TellAccess(CString(Tr("Нет плитки ")) + CString(Tr(kSides[dr + 1][dc + 1])));
         return;
     }
     PlayTile(c, r);
