@@ -10,9 +10,9 @@
 
 // The text in the chosen language. Tr("…") and TrC("context", "…") are what
 // xgettext extracts (po/update-pot.sh).
-const char* Tr(const char* msgid);
+const char* Tr(const char* msgid) __attribute__((format_arg(1)));
 // For a text whose translation depends on where it stands (a single letter).
-const char* TrC(const char* context, const char* msgid);
+const char* TrC(const char* context, const char* msgid) __attribute__((format_arg(2)));
 
 namespace i18n {
 

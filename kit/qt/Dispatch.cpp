@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "kit/App.h"
+#include "base/Catalogue.h"
 #include "kit/Dialog.h"
 #include "kit/qt/Convert.h"
 #include "kit/qt/Dispatch.h"
@@ -33,11 +34,11 @@ LRESULT Guarded(const std::function<LRESULT()>& f) {
     } catch (const CException& e) {
         ReportException(e.what(), MB_ICONSTOP);
     } catch (const std::bad_alloc&) {
-        ReportException("Out of memory.", MB_ICONEXCLAMATION);
+        ReportException(Tr("Out of memory."), MB_ICONEXCLAMATION);
     } catch (const std::exception& e) {
         ReportException(e.what(), MB_ICONSTOP);
     } catch (...) {
-        ReportException("An unexpected error occurred.", MB_ICONSTOP);
+        ReportException(Tr("An unexpected error occurred."), MB_ICONSTOP);
     }
     return 0;
 }
