@@ -48,7 +48,8 @@ CDialogTemplate CongratsTemplate() {
     t.items = {
         {CtlKind::DefPushButton, IDOK, "OK", 206, 181, 26, 14, WS_TABSTOP},
         {CtlKind::Edit, IDC_PLAYER_NAME, "", 89, 163, 62, 14, WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP},
-        {CtlKind::LText, IDC_STATIC, N_("(максимум 10 символов)"), 76, 181, 86, 8},
+        // Wider than the Russian needs, up to the OK button, so a translation has room.
+        {CtlKind::LText, IDC_STATIC, N_("(максимум 10 символов)"), 76, 181, 124, 8},
     };
     return t;
 }
@@ -112,7 +113,7 @@ CDialogTemplate AboutTemplate() {
     t.cy = 78;
     t.items = {
         {CtlKind::Icon, IDC_STATIC, nullptr, 18, 13, 20, 20, 0, IDR_MAINFRAME},
-        {CtlKind::LText, IDC_STATIC, N_("Tilvara Version 2.0"), 71, 13, 63, 8, SS_NOPREFIX},
+        {CtlKind::LText, IDC_STATIC, N_("Tilvara Version 2.0"), 71, 13, 78, 8, SS_NOPREFIX},  // room to translate
         {CtlKind::LText, IDC_STATIC, "(C) 2026 Tilvara", 71, 38, 70, 8},
         {CtlKind::DefPushButton, IDOK, "OK", 151, 57, 50, 14, WS_GROUP},
         {CtlKind::LText, IDC_STATIC, N_("Команда Tilvara"), 71, 26, 70, 8},  // wide enough for the team name

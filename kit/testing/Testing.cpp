@@ -78,6 +78,13 @@ struct Hooks : KitHooks {
     void AccessEvent(QAccessibleEvent* e) override {
         if (accessSpy) accessSpy(e);
     }
+    std::vector<DrawnText>* drawn = nullptr;
+    void TextDrawn(const QString& text, const QRect& cell, const QRect& given, const QFont& font) override {
+        if (drawn) drawn->push_back({text, cell, given, font, false});
+    }
+    void AreaFilled(const QRect& rect) override {
+        if (drawn) drawn->push_back({QString(), rect, QRect(), QFont(), true});
+    }
 };
 
 Hooks& Installed() {
@@ -264,6 +271,9 @@ UINT VirtualKeyFor(int qtKey, quint32 nativeScanCode, const QString& text) {
 }
 
 void SpyAccessEvents(std::function<void(QAccessibleEvent*)> spy) { Installed().accessSpy = std::move(spy); }
+
+TextRecorder::TextRecorder() : m_previous(std::exchange(Installed().drawn, &texts)) {}
+TextRecorder::~TextRecorder() { Installed().drawn = m_previous; }
 
 bool IsTimerSet(CWnd& wnd, uintptr_t id) {
     const QTimer* timer = wnd.Impl()->timers.Find(id);
