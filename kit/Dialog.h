@@ -20,6 +20,7 @@
 // Commands: button and radio clicks send WM_COMMAND with the control id. IDOK
 // and IDCANCEL that the table does not handle run OnOK / OnCancel; WM_CLOSE by
 // default sends IDCANCEL.
+#include <functional>
 #include <vector>
 
 #include "kit/Menu.h"
@@ -87,6 +88,13 @@ constexpr int DluToPixelsY(int y) { return y * 13 / 8; }
 // the id, as in CDialog(102, pParent). The template must outlive its use.
 void RegisterDialogTemplate(const CDialogTemplate& tmpl);
 const CDialogTemplate* FindDialogTemplate(UINT id);
+
+namespace kit {
+// Edit boxes take only what Windows-1251, the data files' code page, can hold.
+// `handler` hears of each refusal with the characters refused, so the window
+// can say why the key did nothing.
+void OnRefusedText(CWnd& edit, std::function<void(const CString& refused)> handler);
+}  // namespace kit
 
 // String resources, registered by id (UTF-8 source texts), read back translated.
 void RegisterString(UINT id, const char* utf8);

@@ -83,9 +83,21 @@ BOOL CCongratsDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     if (CWnd* pName = GetDlgItem(IDC_PLAYER_NAME)) {
         kit::SetAccessName(*pName, CString(Tr(kPrompt)));  // the drawn prompt above it
+        kit::OnRefusedText(*pName, [this](const CString& refused) { TellRefused(refused); });
         pName->SetFocus();
     }
     return FALSE;  // the focus was set here
+}
+
+// A letter the file cannot hold is refused, never stored otherwise; the hint
+// under the box says so, and the box's spoken name with it.
+void CCongratsDlg::TellRefused(const CString& refused) {
+    CString cue;
+    // TRANSLATORS: replaces the hint under the name box; %s is the letter the
+    // score file cannot hold (Windows-1251). It must fit the hint's width.
+    cue.Format(Tr("Нельзя сохранить: %s"), refused.c_str());
+    SetDlgItemText(IDC_NAME_HINT, cue);
+    if (CWnd* pName = GetDlgItem(IDC_PLAYER_NAME)) kit::SetAccessName(*pName, CString(Tr(kPrompt)) + " " + cue);
 }
 
 void CCongratsDlg::DescribeAccess(std::vector<CAccessNode>& nodes) const {

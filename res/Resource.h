@@ -55,5 +55,6 @@ constexpr int IDC_STEPS = 1025;
 constexpr int IDC_SIZE_3 = 1026;
 constexpr int IDC_SIZE_10 = 1033;
 constexpr int IDC_PLAYER_NAME = 1037;
+constexpr int IDC_NAME_HINT = 1042;  // the name box's hint, which tells of a refused letter
 constexpr int IDC_PAGE_RULES = 1040;
 constexpr int IDC_PAGE_CONTROLS = 1041;

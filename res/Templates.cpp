@@ -49,7 +49,7 @@ CDialogTemplate CongratsTemplate() {
         {CtlKind::DefPushButton, IDOK, "OK", 206, 181, 26, 14, WS_TABSTOP},
         {CtlKind::Edit, IDC_PLAYER_NAME, "", 89, 163, 62, 14, WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP},
         // Wider than the Russian needs, up to the OK button, so a translation has room.
-        {CtlKind::LText, IDC_STATIC, N_("(максимум 10 символов)"), 76, 181, 124, 8},
+        {CtlKind::LText, IDC_NAME_HINT, N_("(максимум 10 символов)"), 76, 181, 124, 8},
     };
     return t;
 }

@@ -260,9 +260,13 @@ void KeyRelease(CWnd& wnd, int key, Qt::KeyboardModifiers mods, const QString& t
 }
 
 void TypeText(CWnd& wnd, const QString& text) {
-    for (const QChar c : text) {
-        SendKey(wnd, true, 0, Qt::NoModifier, QString(c), false);
-        SendKey(wnd, false, 0, Qt::NoModifier, QString(c), false);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        // A character beyond the first plane comes as one key, as an input method sends it.
+        const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+        const QString key = text.mid(i, n);
+        SendKey(wnd, true, 0, Qt::NoModifier, key, false);
+        SendKey(wnd, false, 0, Qt::NoModifier, key, false);
+        i += n - 1;
     }
 }
 
