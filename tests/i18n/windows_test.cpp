@@ -54,6 +54,7 @@ class Findings {
 public:
     QStringList faults;
     QStringList data;  // texts that are data, not interface (the default names)
+    QString language;
 
     void Fault(const QString& where, const QString& what) { faults << where + ": " + what; }
 
@@ -177,6 +178,12 @@ void CheckWindow(Findings& f, const QString& window, CWnd& wnd, bool pseudo) {
     if (QWidget* w = wnd.GetSafeHwnd()) CheckControls(f, window, w, pseudo);
     QWidget* frame = kit::testing::FrameWidget(wnd);
     if (!frame) return;
+    // TILVARA_SHOTS_DIR=folder keeps a picture of each window, for a person to look at.
+    if (const QString shots = qEnvironmentVariable("TILVARA_SHOTS_DIR"); !shots.isEmpty()) {
+        QString file = f.language + "-" + window;
+        file.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9-]+")), QStringLiteral("-"));
+        frame->grab().save(shots + "/" + file + ".png");
+    }
     f.Text(window + " title", frame->windowTitle(), nullptr, pseudo);
     CheckMenus(f, window, frame, pseudo);
     WalkAccess(f, window, QAccessible::queryAccessibleInterface(frame), pseudo);
@@ -216,6 +223,7 @@ private slots:
         i18n::UseCatalogue(folder.toStdString(), language.toStdString());
         QVERIFY(i18n::CurrentLanguage() == language.toStdString());
         Findings f;
+        f.language = language.isEmpty() ? QStringLiteral("ru") : language;
 
         auto dlg = OpenLaidOutMainWindow();
         for (const CString& name : dlg->m_strDefaultName) f.data << QString::fromStdString(name.Bytes());
