@@ -45,12 +45,12 @@ check() {
     # Without a locale man prints ASCII: the English page then names the Russian
     # button letters instead of losing them; in UTF-8 it shows the letters.
     local english=$root/share/man/man6/tilvara.6.gz text key
-    text=$(env -i PATH="$PATH" MANWIDTH=80 man -l "$english" 2>/dev/null)
+    text=$(env -i PATH="$PATH" MANWIDTH=80 man -l "$english" 2>/dev/null | tr -s ' ')  # not justified
     for key in "F (Pe)" "C (Ve)" "G (I)" "S (Er)" "H (Es)"; do
         grep -qF "as the button $key" <<<"$text" || fail "tilvara(6) without a locale lacks: button $key"
     done
     ! grep -qF -e '()' -e '""' <<<"$text" || fail "tilvara(6) without a locale: a text lost"
-    text=$(env -i PATH="$PATH" LANG=C.UTF-8 MANWIDTH=80 man -l "$english" 2>/dev/null)
+    text=$(env -i PATH="$PATH" LANG=C.UTF-8 MANWIDTH=80 man -l "$english" 2>/dev/null | tr -s ' ')
     for key in "F (П)" "C (В)" "G (И)" "S (Р)" "H (С)"; do
         grep -qF "as the button $key" <<<"$text" || fail "tilvara(6) in UTF-8 lacks: button $key"
     done
