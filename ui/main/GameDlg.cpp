@@ -104,7 +104,7 @@ BOOL CGameDlg::OnInitDialog() {
     return TRUE;
 }
 
-void CGameDlg::OnSysCommand(UINT nID, LPARAM) {
+void CGameDlg::OnSysCommand(UINT nID) {
     if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
         CAboutDlg dlg;
         dlg.DoModal();

@@ -71,7 +71,7 @@ protected:
     BOOL OnInitDialog() override;
     const CMessageMap* GetMessageMap() const override;
 
-    void OnSysCommand(UINT nID, LPARAM lParam);
+    void OnSysCommand(UINT nID);
     void OnPaint();
     HCURSOR OnQueryDragIcon();
     void OnLButtonDown(UINT nFlags, CPoint point);

@@ -53,7 +53,7 @@ const char* const kYearLine = "2026";
 void CGameDlg::OnPaint() {
     if (IsIconic()) {
         CPaintDC dc(this);
-        SendMessage(WM_ICONERASEBKGND, dc.GetSafeHdc(), 0);
+        SendMessage({.message = WM_ICONERASEBKGND, .dc = &dc});
         CRect rect;
         GetClientRect(&rect);
         const int cxIcon = 32, cyIcon = 32;
