@@ -177,7 +177,14 @@ void CGameDlg::Repaint(Region region, int index) {
     case Region::BoardFrame: InvalidateRect(&m_rectBoardFrame); break;
     case Region::ResultsPanel: InvalidateRect(&m_rectResults); break;
     case Region::MovesBox: InvalidateRect(&m_rectMoves); break;
-    case Region::ClockText: InvalidateRect(&m_rectClockText); break;
+    case Region::ClockText: {
+        // The digits are centred in the box, which with an odd width puts them a pixel
+        // off the measured rectangle's half-widths: one pixel round it covers them.
+        CRect digits = m_rectClockText;
+        digits.InflateRect(1);
+        InvalidateRect(&digits);
+        break;
+    }
     case Region::ClockBox: InvalidateRect(&m_rectClock); break;
     case Region::SlotButton: InvalidateRect(&m_rectSlot[index]); break;
     }
