@@ -3,6 +3,8 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QtTest>
+#include <functional>
+#include <memory>
 
 #include "WindowTestSupport.h"
 #include "kit/App.h"
@@ -509,6 +511,76 @@ private slots:
         QVERIFY(kit::testing::IsTimerSet(dlg, 1));
         for (int c = 0; c < 4; ++c)
             for (int r = 0; r < 4; ++r) QCOMPARE(dlg.Game().m_field.Cell(c, r).m_nTile, dealt.Cell(c, r).m_nTile);
+    }
+
+    // Whatever a step changes on screen is repainted: painting just what it
+    // invalidated over the picture before it gives the picture a whole paint gives.
+    void everyChangeIsRepainted() {
+        ParkNearlySolvedGame(3, 5, 57);
+        CGameDlg& dlg = Open();
+        QImage shown = kit::testing::RenderClient(dlg, false);
+        kit::testing::RenderUpdate(dlg, shown);
+        // A click is three steps (the pointer there, the press, the release) and a key two:
+        // what one shows must not wait for the next.
+        std::vector<std::pair<QString, std::function<void()>>> steps;
+        auto click = [&](const char* what, std::function<CRect()> where) {
+            auto at = std::make_shared<CPoint>();
+            steps.push_back({QString("the pointer onto %1").arg(what), [&dlg, at, where] {
+                                 *at = where().CenterPoint();
+                                 kit::testing::MouseMove(dlg, *at);
+                             }});
+            steps.push_back({QString("the press of %1").arg(what), [&dlg, at] { kit::testing::MouseDown(dlg, *at); }});
+            steps.push_back({QString("the release of %1").arg(what), [&dlg, at] { kit::testing::MouseUp(dlg, *at); }});
+        };
+        auto key = [&](const char* what, int k) {
+            steps.push_back({QString("%1 down").arg(what), [&dlg, k] { kit::testing::KeyPress(dlg, k); }});
+            steps.push_back({QString("%1 up").arg(what), [&dlg, k] { kit::testing::KeyRelease(dlg, k); }});
+        };
+        auto step = [&](const char* what, std::function<void()> f) { steps.push_back({what, std::move(f)}); };
+        auto button = [&dlg](int b) { return [&dlg, b] { return dlg.m_rectButton[b]; }; };
+        auto slot = [&dlg](int k) { return [&dlg, k] { return dlg.m_rectSlot[k]; }; };
+        auto tile = [&dlg] {
+            const CField& f = dlg.Game().Field();
+            for (int c = 0; c < 4; ++c)
+                for (int r = 0; r < 4; ++r)
+                    if (f.Cell(c, r).m_bMovable) return f.Cell(c, r).m_rect;
+            return CRect();
+        };
+        const CPoint kEmpty{150, 150};  // in the hidden results panel: nothing there acts on a move
+        step("the pointer onto И", [&] { kit::testing::MouseMove(dlg, dlg.m_rectButton[CGameDlg::kButtonGame].CenterPoint()); });
+        step("the pointer off И", [&] { kit::testing::MouseMove(dlg, kEmpty); });
+        click("И, a deal", button(CGameDlg::kButtonGame));
+        step("a tick", [&] { QVERIFY(kit::testing::FireTimer(dlg, 1)); });
+        step("a second tick", [&] { QVERIFY(kit::testing::FireTimer(dlg, 1)); });
+        click("a tile beside the blank", tile);
+        key("Left", Qt::Key_Left);
+        key("Up", Qt::Key_Up);
+        key("Right", Qt::Key_Right);
+        key("Down", Qt::Key_Down);
+        click("Р, the moves table", button(CGameDlg::kButtonResults));
+        click("the panel, its detail", [&dlg] { return dlg.m_rectResults; });
+        key("S, the time table", Qt::Key_S);
+        click("С, the panel hidden", button(CGameDlg::kButtonHide));
+        click("slot 6, the game parked", slot(5));
+        click("slot 6, resumed", slot(5));
+        click("slot 3, resumed over it", slot(2));
+        click("П, the ordered board", button(CGameDlg::kButtonBoard));
+        key("G, a deal", Qt::Key_G);
+        for (const auto& [name, run] : steps) {
+            run();
+            kit::testing::RenderUpdate(dlg, shown);
+            const QImage whole = kit::testing::RenderClient(dlg, false);
+            int differ = 0;
+            QString first;
+            for (int y = 0; y < whole.height(); ++y)
+                for (int x = 0; x < whole.width(); ++x)
+                    if (shown.pixel(x, y) != whole.pixel(x, y) && differ++ == 0)
+                        first = QString("(%1, %2) shows %3, a whole paint %4")
+                                    .arg(x).arg(y).arg(Describe(shown.pixel(x, y))).arg(Describe(whole.pixel(x, y)));
+            QVERIFY2(differ == 0, qPrintable(QString("after %1: %2 pixels not repainted; %3").arg(name).arg(differ).arg(first)));
+        }
+        QVERIFY(dlg.Game().IsRunning());
+        QVERIFY(!dlg.Game().IsSlotUsed(2));
     }
 };
 
