@@ -25,6 +25,9 @@ const QRgb kFace = Rgb(212, 208, 200), kWhite = Rgb(255, 255, 255), kShadow = Rg
              qPrintable(QString("pixel (%1, %2) is %3, expected %4").arg(x).arg(y) \
                             .arg(Describe((img).pixel((x), (y)))).arg(Describe(colour))))
 
+// The window owns its game and is only its host: the rules are not a base of the window.
+static_assert(!std::is_base_of_v<CGameSession, CGameDlg> && std::is_base_of_v<ISessionHost, CGameDlg>);
+
 }  // namespace
 
 class MainWindowTest : public MainWindowTestCase {
