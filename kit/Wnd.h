@@ -95,10 +95,12 @@ namespace kit_detail {
 
 template <UINT Msg, class T, class R, class... A>
 void Call(T* t, R (T::*pmf)(A...), const CMessage& m) {
-    if constexpr (Msg == WM_PAINT || Msg == WM_CLOSE || Msg == WM_DESTROY || Msg == WM_MOUSELEAVE ||
-                  Msg == WM_QUERYDRAGICON) {
+    if constexpr (Msg == WM_PAINT || Msg == WM_CLOSE || Msg == WM_DESTROY || Msg == WM_MOUSELEAVE) {
         static_assert(sizeof...(A) == 0, "handler takes no arguments");
         (t->*pmf)();
+    } else if constexpr (Msg == WM_QUERYDRAGICON) {
+        static_assert(sizeof...(A) == 0 && std::is_convertible_v<R, HICON>, "HCURSOR ()");
+        (t->*pmf)();  // nothing reads the icon: the window manager has it from SetIcon
     } else if constexpr (Msg == WM_SYSCOMMAND) {
         static_assert(std::is_invocable_v<R (T::*)(A...), T*, UINT>, "void (UINT)");
         (t->*pmf)(UINT(m.id));
