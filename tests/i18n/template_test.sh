@@ -21,7 +21,9 @@ fi
 
 # Every string literal with a Cyrillic letter in any source file, marked or not,
 # must be in the template; po/data.po lists the few that are data, not interface.
-(cd "$src" && find base core storage leaderboard kit res ui -name '*.cpp' -o -name '*.h' | sort) > "$tmp/all"
+# (Every folder of the program's sources: all but the tests, benchmarks and builds.)
+(cd "$src" && find . \( -path ./tests -o -path ./bench -o -path './build*' -o -path ./.git \) -prune -o \
+  \( -name '*.cpp' -o -name '*.h' \) -print | sed 's|^\./||' | sort) > "$tmp/all"
 # (xgettext warns of every empty literal here; only a failure matters.)
 xgettext --language=C++ --from-code=UTF-8 --extract-all --keyword=Tr --keyword=TrC:1c,2 --keyword=N_ \
   --directory="$src" --files-from="$tmp/all" -o "$tmp/all.pot" 2>"$tmp/xgettext" || { cat "$tmp/xgettext" >&2; exit 1; }

@@ -226,7 +226,7 @@ private slots:
         f.language = language.isEmpty() ? QStringLiteral("ru") : language;
 
         auto dlg = OpenLaidOutMainWindow();
-        for (const CString& name : dlg->m_strDefaultName) f.data << QString::fromStdString(name.Bytes());
+        for (const CString& name : dlg->Game().m_strDefaultName) f.data << QString::fromStdString(name.Bytes());
         CRect c;
         dlg->GetClientRect(&c);
         QCOMPARE(QSize(c.Width(), c.Height()), QSize(585, 323));
