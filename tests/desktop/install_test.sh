@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: MIT
 # `cmake --install` lays out a desktop program: the game and its menu launcher
 # (in games/ under /usr, as Debian has it, in bin/ elsewhere), the desktop entry,
-# the theme icons, the AppStream metainfo, the manual pages and the copyright
-# file, all accepted by the validators, and the absolute paths written into the
+# the theme icons, the AppStream metainfo, the manual pages, the message
+# catalogues and the copyright file, all accepted by the validators, and the absolute paths written into the
 # launcher and the entry lead to the installed files, whether the prefix comes
 # from a staging DESTDIR or from --prefix at install time.
 set -euo pipefail
@@ -26,6 +26,14 @@ check() {
     [ -f "$desktop" ] || fail "$prefix: no desktop entry"
     [ -f "$metainfo" ] || fail "$prefix: no metainfo"
     [ -f "$root/share/doc/tilvara/copyright" ] || fail "$prefix: no copyright file"
+    [ -f "$root/share/locale/en/LC_MESSAGES/tilvara.mo" ] || fail "$prefix: no English catalogue"
+    # The game finds its catalogues beside its own folder, wherever it is installed:
+    # with no display it says so in English under an English locale, in Russian without one.
+    local said
+    said=$(env -i PATH="$PATH" LANG=en_US.UTF-8 "$root/$bin/tilvara" 2>&1) && fail "$prefix: started without a display"
+    grep -q "cannot open the display" <<<"$said" || fail "$prefix: in English the game said: $said"
+    said=$(env -i PATH="$PATH" "$root/$bin/tilvara" 2>&1) && fail "$prefix: started without a display"
+    grep -q "не удалось открыть дисплей" <<<"$said" || fail "$prefix: without a locale the game said: $said"
     # Each page in English, the default, and in Russian.
     local page man
     for page in tilvara tilvara-launcher; do
