@@ -21,7 +21,7 @@ namespace kit_detail {
 
 void ReportException(const char* what, UINT type) {
     try {
-        KitMessageBox(nullptr, FromQ(ErrorTextToQ(what)), CString(), type | MB_OK);
+        KitMessageBox(nullptr, CString::FromUtf8(what ? what : ""), CString(), type | MB_OK);
     } catch (...) {
         // Nothing sensible is left to do when even the box fails.
     }
