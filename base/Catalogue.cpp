@@ -50,7 +50,9 @@ void Activate() {
     // C.UTF-8 serves when the locale named in the environment is C or missing.
     const char* messages = std::setlocale(LC_MESSAGES, nullptr);
     if (!messages || IsPlainC(messages)) std::setlocale(LC_MESSAGES, "C.UTF-8");
-    setenv("LANGUAGE", g_language.c_str(), 1);
+    // Set once, before Qt starts its threads: applied again, the value is already there.
+    const char* now = std::getenv("LANGUAGE");
+    if (!now || g_language != now) setenv("LANGUAGE", g_language.c_str(), 1);
     bindtextdomain(i18n::kDomain, g_folder.c_str());
     bind_textdomain_codeset(i18n::kDomain, "UTF-8");
 }
