@@ -82,7 +82,7 @@ void CCongratsDlg::DoDataExchange(CDataExchange* pDX) {
 BOOL CCongratsDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     if (CWnd* pName = GetDlgItem(IDC_PLAYER_NAME)) {
-        kit::SetAccessName(*pName, CString(Tr(kPrompt)));  // the drawn prompt above it
+        kit::SetAccessName(*pName, Tr(kPrompt));  // the drawn prompt above it
         kit::OnRefusedText(*pName, [this](const CString& refused) { TellRefused(refused); });
         pName->SetFocus();
     }
@@ -112,15 +112,15 @@ void CCongratsDlg::DescribeAccess(std::vector<CAccessNode>& nodes) const {
         n.rect = rect;
         nodes.push_back(n);
     };
-    add(1, CString(Tr(kTitle)), CRect(0, 0, W, H / 6));
+    add(1, Tr(kTitle), CRect(0, 0, W, H / 6));
     const int places[3] = {m_nPlaceTotal, m_nPlaceMoves, m_nPlaceTime};
     const int rowTop[3] = {H / 6, H / 3, H / 2};
     const int rowBottom[3] = {H / 3, H / 2, (2 * H) / 3};
     for (int row = 0; row < 3; ++row)
         if (places[row] >= 1 && places[row] <= 10)
-            add(2 + row, Trimmed(PlaceText(places[row])) + " " + Trimmed(CString(Tr(kLabels[row]))),
+            add(2 + row, Trimmed(PlaceText(places[row])) + " " + Trimmed(Tr(kLabels[row])),
                 CRect(20, rowTop[row], W, rowBottom[row]));
-    add(5, CString(Tr(kPrompt)), CRect(0, (2 * H) / 3 + 2, W, (5 * H) / 6));
+    add(5, Tr(kPrompt), CRect(0, (2 * H) / 3 + 2, W, (5 * H) / 6));
 }
 
 void CCongratsDlg::OnPaint() {
@@ -140,7 +140,7 @@ void CCongratsDlg::OnPaint() {
         CreatePaintFont(font, 28, 0, FW_SEMIBOLD, nullptr);
         CFont* pOld = dc.SelectObject(&font);
         // Six copies stepping down-right from orange to yellow, the yellow on top.
-        const CString title = CString(Tr(kTitle));
+        const CString title = Tr(kTitle);
         CRect rect(0, 0, W, H / 6);
         for (int i = 0; i < 6; ++i) {
             rect.OffsetRect(1, 1);
@@ -176,10 +176,10 @@ void CCongratsDlg::OnPaint() {
     dc.SetTextColor(kBlack);
     for (int row = 0; row < 3; ++row) {
         CRect rect(W / 3 + 16, rowTop[row] + 2, W, rowBottom[row] + 2);
-        dc.DrawText(CString(Tr(kLabels[row])), &rect, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+        dc.DrawText(Tr(kLabels[row]), &rect, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
     }
     CRect prompt(0, (2 * H) / 3 + 2, W, (5 * H) / 6);
-    dc.DrawText(CString(Tr(kPrompt)), &prompt, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    dc.DrawText(Tr(kPrompt), &prompt, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     dc.SelectObject(pOld);
     font.DeleteObject();
 }

@@ -71,7 +71,7 @@ void DDX_Text(CDataExchange* pDX, int nIDC, uint32_t& value) {
         return;
     }
     uint32_t read = 0;
-    if (!ParseUnsigned(c->GetWindowText().Bytes(), read)) FailWith(pDX, CString(Tr("Please enter a positive integer.")));
+    if (!ParseUnsigned(c->GetWindowText().Bytes(), read)) FailWith(pDX, Tr("Please enter a positive integer."));
     value = read;
 }
 

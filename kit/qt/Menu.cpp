@@ -150,13 +150,13 @@ void FillQMenu(QMenu* qmenu, CMenu* menu, const std::function<void(UINT)>& onCho
 static CMenu* StandardSystemMenu() {
     auto* m = new CMenu;
     m->CreatePopupMenu();
-    m->AppendMenu(MF_STRING, SC_RESTORE, CString(Tr("&Восстановить")));
-    m->AppendMenu(MF_STRING, SC_MOVE, CString(Tr("&Переместить")));
-    m->AppendMenu(MF_STRING, SC_SIZE, CString(Tr("&Размер")));
-    m->AppendMenu(MF_STRING, SC_MINIMIZE, CString(Tr("&Свернуть")));
-    m->AppendMenu(MF_STRING, SC_MAXIMIZE, CString(Tr("Р&азвернуть")));
+    m->AppendMenu(MF_STRING, SC_RESTORE, Tr("&Восстановить"));
+    m->AppendMenu(MF_STRING, SC_MOVE, Tr("&Переместить"));
+    m->AppendMenu(MF_STRING, SC_SIZE, Tr("&Размер"));
+    m->AppendMenu(MF_STRING, SC_MINIMIZE, Tr("&Свернуть"));
+    m->AppendMenu(MF_STRING, SC_MAXIMIZE, Tr("Р&азвернуть"));
     m->AppendMenu(MF_SEPARATOR);
-    m->AppendMenu(MF_STRING, SC_CLOSE, CString(Tr("&Закрыть\tAlt+F4")));
+    m->AppendMenu(MF_STRING, SC_CLOSE, Tr("&Закрыть\tAlt+F4"));
     return m;
 }
 

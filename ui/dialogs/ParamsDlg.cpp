@@ -55,7 +55,7 @@ BOOL CParamsDlg::OnInitDialog() {
         if (CWnd* button = GetDlgItem(id))
             kit::SetAccessName(*button, CString(b.up ? Tr("Больше на ") : Tr("Меньше на ")) + name);
     }
-    if (CWnd* steps = GetDlgItem(IDC_STEPS)) kit::SetAccessName(*steps, CString(Tr("Количество шагов:")));
+    if (CWnd* steps = GetDlgItem(IDC_STEPS)) kit::SetAccessName(*steps, Tr("Количество шагов:"));
     return TRUE;  // focus to the first tab stop, OK
 }
 

@@ -31,7 +31,7 @@ int CellId(int row, int column) { return kCell0 + 10 * row + column; }
 
 // Rows and columns as a reader counts them, from 1.
 CString Place(int row, int column) {
-    return CString(Tr("ряд ")) + Number(row + 1) + CString(Tr(", столбец ")) + Number(column + 1);
+    return CString(Tr("ряд ")) + Number(row + 1) + Tr(", столбец ") + Number(column + 1);
 }
 
 }  // namespace
@@ -49,18 +49,18 @@ void CGameDlg::DescribeAccess(std::vector<CAccessNode>& nodes) const {
         return nodes.back();
     };
     for (int b = 0; b < kButtons; ++b)
-        add(kCommand0 + b, 0, Role::PushButton, CString(Tr(kCommandNames[b])), m_rectButton[b]).pressable = true;
+        add(kCommand0 + b, 0, Role::PushButton, Tr(kCommandNames[b]), m_rectButton[b]).pressable = true;
     for (int k = 0; k < 8; ++k) {
         const CString name = CString(Tr("Ячейка ")) + Number(k + 1) + CString(m_game.IsSlotUsed(k) ? Tr(": занята") : Tr(": свободна"));
         add(kSlot0 + k, 0, Role::PushButton, name, m_rectSlot[k]).pressable = true;
     }
-    add(kMoves, 0, Role::Label, CString(Tr("Число ходов")), m_rectMoves).value = Number(m_game.GameMoves());
-    add(kClock, 0, Role::Label, CString(Tr("Время (сек)")), m_rectClock).value = m_game.ClockString();
+    add(kMoves, 0, Role::Label, Tr("Число ходов"), m_rectMoves).value = Number(m_game.GameMoves());
+    add(kClock, 0, Role::Label, Tr("Время (сек)"), m_rectClock).value = m_game.ClockString();
 
     // No board exists before the first one is built or loaded.
     if (!m_game.IsTitle()) {
         const int n = static_cast<int>(m_game.Size());
-        add(kBoard, 0, Role::Table, CString(Tr("Игровое поле")), m_rectBoardFrame);
+        add(kBoard, 0, Role::Table, Tr("Игровое поле"), m_rectBoardFrame);
         for (int r = 0; r < n; ++r) {
             for (int c = 0; c < n; ++c) {
                 const CFieldRect& cell = m_game.Field().Cell(c, r);
@@ -115,7 +115,7 @@ void CGameDlg::NotifyRepaint(Region region, int index) {
         // the reader is taken to the gap.
         const int r = m_game.Field().m_nBlankRow, c = m_game.Field().m_nBlankCol;
         m_nAccessFocus = CellId(r, c);
-        m_strAccessNote = CString(Tr("Новое поле ")) + Number(m_game.Size()) + CString(Tr(" на ")) + Number(m_game.Size()) + CString(Tr(". Пусто: ")) +
+        m_strAccessNote = CString(Tr("Новое поле ")) + Number(m_game.Size()) + Tr(" на ") + Number(m_game.Size()) + Tr(". Пусто: ") +
                           Place(r, c) + ".";
         kit::NotifyAccess(*this, kBoard, kit::AccessChange::Children);
         kit::NotifyAccess(*this, m_nAccessFocus, kit::AccessChange::Focus);
@@ -151,8 +151,8 @@ void CGameDlg::TellAccess(const CString& note) {
 
 void CGameDlg::TellWin(const char* tail) {
     // After the last move's own news, which may not have been spoken yet.
-    TellAccess(m_strAccessNote + CString(Tr(" Победа! Поле собрано. Число ходов ")) + Number(m_game.GameMoves()) + CString(Tr(", время ")) +
-               Number(m_game.GameSeconds()) + CString(Tr(" сек.")) + CString(Tr(tail)));
+    TellAccess(m_strAccessNote + Tr(" Победа! Поле собрано. Число ходов ") + Number(m_game.GameMoves()) + Tr(", время ") +
+               Number(m_game.GameSeconds()) + Tr(" сек.") + Tr(tail));
 }
 
 void CGameDlg::PressSlotTold(int k) {

@@ -204,10 +204,10 @@ void CGameDlg::OnParameters() {
     dlg.m_sizeIndex = static_cast<int>(m_game.Size()) - 3;
     if (dlg.DoModal() == IDOK) {
         if (m_game.ApplyParameters(dlg.m_steps, static_cast<uint32_t>(dlg.m_sizeIndex + 3))) {
-            MessageBox(CString(Tr("Эта игра будет тренировочной!\n"
-                           "Чтобы принять участие в соревновании, не\n"
-                           "уменьшайте число шагов при перемешивании.")),
-                       CString(Tr("Предупреждение")), MB_OK | MB_ICONINFORMATION);
+            MessageBox(Tr("Эта игра будет тренировочной!\n"
+                          "Чтобы принять участие в соревновании, не\n"
+                          "уменьшайте число шагов при перемешивании."),
+                       Tr("Предупреждение"), MB_OK | MB_ICONINFORMATION);
         }
     }
     OnNewBoard();

@@ -129,11 +129,11 @@ void CGameDlg::PaintBannerAndCaptions(CDC& dc, int W, int H, int u) {
     {
         CPaintFont font(dc, 24, 12, 600, nullptr);
         CRect r(20, H / 2 - 30, W - H - 2, H / 2);
-        dc.DrawText(CString(Tr("Попади в")), &r, kCentred);
+        dc.DrawText(Tr("Попади в"), &r, kCentred);
     }
     {
         CPaintFont font(dc, 30, 10, 600, nullptr);
-        const CString hot = CString(Tr("ГОРЯЧУЮ ДЕСЯТКУ !"));
+        const CString hot = Tr("ГОРЯЧУЮ ДЕСЯТКУ !");
         for (int k = 0; k < 6; ++k) {
             dc.SetTextColor(RGB(255, 30 + 45 * k, 0));
             CRect r(20 + k, H / 2 + k, W - H - 2 + k, 2 * H / 3 + k);
@@ -144,9 +144,9 @@ void CGameDlg::PaintBannerAndCaptions(CDC& dc, int W, int H, int u) {
         CPaintFont font(dc, 12, 5, 400, "San Serif Cyr");
         dc.SetTextColor(kBlack);
         CRect moves(13, 13, 9 * u - 2, 35);
-        dc.DrawText(CString(Tr("Число ходов")), &moves, kCentred);
+        dc.DrawText(Tr("Число ходов"), &moves, kCentred);
         CRect clock(9 * u + 2, 13, 17 * u - 2, 35);
-        dc.DrawText(CString(Tr("Время (сек)")), &clock, kCentred);
+        dc.DrawText(Tr("Время (сек)"), &clock, kCentred);
     }
 }
 
@@ -249,7 +249,7 @@ void CGameDlg::PaintTitleCard(CDC& dc, const CRect& A) {
     {
         CPaintFont font(dc, 15, 0, 600, "Arial Cyr");
         dc.SetTextColor(RGB(55, 55, 55));
-        const CString first = CString(Tr("Игра для всех, кто умеет")), second = CString(Tr("считать до 99")),
+        const CString first = Tr("Игра для всех, кто умеет"), second = Tr("считать до 99"),
                       year = kYearLine;
         int th = dc.GetTextExtent(first).cy;
         CRect r(A.left, 2 * Y + 4 * th, A.right, 2 * Y + 5 * th);
