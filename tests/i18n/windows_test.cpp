@@ -4,7 +4,8 @@
 // overlaps no other, the windows keep their sizes, and under the
 // pseudo-translation nothing a player sees or hears is left in Russian (so it
 // all came from the catalogue) and its letters, which Windows-1251 lacks, are
-// in the fonts that draw them. Run at scale 1 and 2 (QT_SCALE_FACTOR).
+// in the fonts that draw them. A translation keeps the command keys as the menu
+// mnemonics and button letters. Run at scale 1 and 2 (QT_SCALE_FACTOR).
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAction>
@@ -224,6 +225,30 @@ private slots:
         QVERIFY(i18n::CurrentLanguage() == language.toStdString());
         Findings f;
         f.language = language.isEmpty() ? QStringLiteral("ru") : language;
+
+        if (!language.isEmpty() && !pseudo) {
+            // The keys stay F, C, G, S and H: the command items' mnemonics and the
+            // button letters are those keys in every translation.
+            const struct {
+                const char* item;
+                const char* context;
+                const char* letter;
+                QChar key;
+            } commands[] = {{"&Поле", "command button: board", "П", u'F'},
+                            {"&Выбрать", "command button: settings", "В", u'C'},
+                            {"&Игра", "command button: game", "И", u'G'},
+                            {"&Результаты", "command button: results", "Р", u'S'},
+                            {"&Скрыть", "command button: hide", "С", u'H'}};
+            for (const auto& c : commands) {
+                const QString item = QString::fromUtf8(Tr(c.item));
+                const qsizetype amp = item.indexOf(u'&');
+                if (amp < 0 || amp + 1 >= item.size() || item[amp + 1].toUpper() != c.key)
+                    f.Fault("menu item \"" + item + "\"", QString("its mnemonic is not %1").arg(c.key));
+                if (QString::fromUtf8(TrC(c.context, c.letter)) != QString(c.key))
+                    f.Fault(QString("button letter %1").arg(QString::fromUtf8(TrC(c.context, c.letter))),
+                            QString("is not the key %1").arg(c.key));
+            }
+        }
 
         auto dlg = OpenLaidOutMainWindow();
         for (const CString& name : dlg->Game().m_strDefaultName) f.data << QString::fromStdString(name.Bytes());
