@@ -187,3 +187,16 @@ void CString::Format(const char* fmt, ...) {
     va_end(ap2);
     m_bytes.assign(buf.data(), n > 0 ? size_t(n) : 0);
 }
+
+std::string FormatText(const char* fmt, ...) {
+    va_list ap;
+    va_start(ap, fmt);
+    va_list ap2;
+    va_copy(ap2, ap);
+    const int n = std::vsnprintf(nullptr, 0, fmt, ap);
+    va_end(ap);
+    std::string out(n > 0 ? size_t(n) : 0, '\0');
+    std::vsnprintf(out.data(), out.size() + 1, fmt, ap2);
+    va_end(ap2);
+    return out;
+}

@@ -41,6 +41,9 @@ private:
     std::string m_bytes;
 };
 
+// printf-style formatting into a new string (a catalogue text with its places).
+std::string FormatText(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
 // Windows-1251 byte -> Unicode code point (0 for the one unassigned byte, 0x98).
 char32_t Cp1251ToUnicode(unsigned char byte);
 // Unicode code point -> Windows-1251 byte; false when the code page has no such character.

@@ -119,7 +119,7 @@ void CGameState::LoadResults() {
     bool keptAside = true;
     try {
         const fs::path bad = SetAside(path);
-        message += Tr("; поврежденный файл сохранен как ") + DisplayPath(bad) + ".";
+        message += FormatText(Tr("; поврежденный файл сохранен как %s."), DisplayPath(bad).c_str());
     } catch (const CFileException& e) {
         // Kept as it is, so the defaults in memory must not replace it at close either.
         keptAside = false;

@@ -84,18 +84,18 @@ void CSlotSession::ResumeSlot(int k) {
         LoadFieldFile(path, board);
         if (!IsValidParkedBoard(board)) {
             damaged = true;
-            why = Tr("Не удалось продолжить игру из файла ") + name + Tr(": файл не содержит правильной позиции.");
+            why = FormatText(Tr("Не удалось продолжить игру из файла %s: файл не содержит правильной позиции."), name.c_str());
         } else {
             PlaceParkedFaces(board, m_host.BoardArea());
         }
     } catch (const CArchiveException&) {
         damaged = true;
-        why = Tr("Не удалось продолжить игру из файла ") + name + Tr(": файл поврежден или неполон.");
+        why = FormatText(Tr("Не удалось продолжить игру из файла %s: файл поврежден или неполон."), name.c_str());
     } catch (const CFileException& e) {
         // The file could not be read at all: gone, or not readable now. A vanished file
         // frees the slot; anything else leaves it occupied to be tried again.
         if (!CFile::GetStatus(path)) m_bSlotUsed[k] = 0;
-        throw CFileException(Tr("Не удалось продолжить игру: ") + std::string(e.what()), path.string(), e.m_lOsError);
+        throw CFileException(FormatText(Tr("Не удалось продолжить игру: %s"), e.what()), path.string(), e.m_lOsError);
     }
 
     if (damaged) {
@@ -108,7 +108,7 @@ void CSlotSession::ResumeSlot(int k) {
         }
         m_bSlotUsed[k] = 0;
         throw CArchiveException(CArchiveException::badData,
-                                why + Tr(" Файл сохранен как ") + DisplayPath(bad) + Tr(", ячейка свободна."),
+                                why + FormatText(Tr(" Файл сохранен как %s, ячейка свободна."), DisplayPath(bad).c_str()),
                                 path.string());
     }
 

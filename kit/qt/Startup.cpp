@@ -70,7 +70,7 @@ bool WaylandReachable(std::string& why) {
         if (!QDir(dir + QStringLiteral("/platforms")).entryList({QStringLiteral("libqwayland*")}, QDir::Files).isEmpty())
             plugin = true;
     if (!plugin) {
-        why += "Wayland (" + name + Tr(": нет модуля Qt для Wayland, пакет qt6-wayland)");
+        why += FormatText(Tr("Wayland (%s: нет модуля Qt для Wayland, пакет qt6-wayland)"), name.c_str());
         return false;
     }
     if (Set("WAYLAND_SOCKET")) return true;  // a connection handed over by the parent
@@ -78,7 +78,7 @@ bool WaylandReachable(std::string& why) {
     if (name[0] != '/') {
         const char* runtime = std::getenv("XDG_RUNTIME_DIR");
         if (!runtime || !*runtime) {
-            why += "Wayland (" + name + Tr(": переменная XDG_RUNTIME_DIR не задана)");
+            why += FormatText(Tr("Wayland (%s: переменная XDG_RUNTIME_DIR не задана)"), name.c_str());
             return false;
         }
         path = std::string(runtime) + "/" + name;
@@ -103,7 +103,7 @@ bool XReachable(const std::string& display, std::string& why) {
     xcb_disconnect(c);
     if (ok) return true;
     if (name && *name)
-        why += std::string("X11 (") + name + Tr(", переменная DISPLAY)");
+        why += FormatText(Tr("X11 (%s, переменная DISPLAY)"), name);
     else
         why += Tr("X11 (переменная DISPLAY не задана)");
     return false;

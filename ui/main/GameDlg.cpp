@@ -74,7 +74,7 @@ BOOL CGameDlg::OnInitDialog() {
     // The folder's own failure says more than the file errors that follow from it.
     if (const int err = CreateDataFolder(); err != 0)
         failure = std::make_exception_ptr(CFileException(
-            Tr("Не удалось создать папку ") + DisplayPath(DataFolder()) + ": " + ReasonText(err) + ".",
+            FormatText(Tr("Не удалось создать папку %s: %s."), DisplayPath(DataFolder()).c_str(), ReasonText(err).c_str()),
             DataFolder().string(), err));
     bool generated = false;
     if (!CFile::GetStatus(CGameState::ResultsPath())) {
@@ -218,8 +218,9 @@ void CGameDlg::RegisterResult() {
     // could be stored: the first win says so.
     if (m_game.ResultsUnread() && !m_bToldUnstored) {
         m_bToldUnstored = true;
-        MessageBox(CString(Tr("Этот результат не будет сохранен: таблицы результатов не прочитаны из файла ") +
-                       DisplayPath(CGameState::ResultsPath()) + Tr(", и он не перезаписывается.")),
+        MessageBox(CString(FormatText(Tr("Этот результат не будет сохранен: таблицы результатов не прочитаны из файла "
+                                         "%s, и он не перезаписывается."),
+                                      DisplayPath(CGameState::ResultsPath()).c_str())),
                    CString(), MB_OK | MB_ICONEXCLAMATION);
     }
     const CPlaces places = m_game.RankResult();
