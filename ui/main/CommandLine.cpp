@@ -52,8 +52,16 @@ std::string Naming(const char* format, const std::string& arg) {
 const char* LanguageOption(int argc, const char* const* argv) {
     const char* found = nullptr;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--") == 0) break;
-        if (std::strncmp(argv[i], "--language=", 11) == 0) found = argv[i] + 11;
+        const char* arg = argv[i];
+        if (std::strcmp(arg, "--") == 0) break;
+        if (std::strncmp(arg, "--language=", 11) == 0) {
+            found = arg + 11;
+            continue;
+        }
+        // The value of a Qt option is Qt's, as ParseCommandLine reads it.
+        if (arg[0] != '-' || !arg[1]) continue;
+        const QtOption* option = FindQtOption(arg + (arg[1] == '-' ? 2 : 1));
+        if (option && option->takesValue) ++i;
     }
     return found;
 }

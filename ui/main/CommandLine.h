@@ -15,7 +15,7 @@ struct CommandLine {
 
 CommandLine ParseCommandLine(int argc, const char* const* argv);
 
-// The value of --language=LANG (the last one), or null.
+// The value of --language=LANG (the last one, Qt options' values skipped), or null.
 const char* LanguageOption(int argc, const char* const* argv);
 
 // Answers --help and --version on `out`, and a wrong argument with the usage
