@@ -25,7 +25,7 @@ std::vector<const char*> Slots(const char* page) {
     keep.push_back(PageLines(page));
     std::vector<const char*> out;
     for (const std::string& line : keep.back()) out.push_back(line.c_str());
-    out.resize(std::max<size_t>(out.size(), kLines), "");  // a short page fails the count below
+    out.resize(std::max<size_t>(out.size(), kLines), "");  // slots to read; the count is checked below
     return out;
 }
 const std::vector<const char*> kRulesSlots = Slots(kHelpRulesText), kControlsSlots = Slots(kHelpControlsText);
@@ -78,6 +78,11 @@ bool isLetter(char32_t cp) {
 
 bool isLowerCyrillic(char32_t cp) {
     return (cp >= 0x0430 && cp <= 0x044F) || cp == 0x0451;
+}
+
+TEST(HelpPages, EachPageIsItsTwentyFiveLines) {
+    EXPECT_EQ(PageLines(kHelpRulesText).size(), size_t(kLines));
+    EXPECT_EQ(PageLines(kHelpControlsText).size(), size_t(kLines));
 }
 
 TEST(HelpPages, EveryLineFitsTheWindowAndWindows1251) {

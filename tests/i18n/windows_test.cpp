@@ -30,6 +30,7 @@
 #include "tests/ui/WindowTestSupport.h"
 #include "ui/dialogs/AboutDlg.h"
 #include "ui/dialogs/HelpDlg.h"
+#include "ui/dialogs/HelpPages.h"
 #include "ui/dialogs/ParamsDlg.h"
 #include "ui/dialogs/TitleDlg.h"
 #include "ui/main/GameDlg.h"
@@ -249,6 +250,11 @@ private slots:
                             QString("is not the key %1").arg(c.key));
             }
         }
+
+        // The help window draws 25 lines and no more.
+        for (const char* page : {kHelpRulesText, kHelpControlsText})
+            if (PageLines(Tr(page)).size() > 25)
+                f.Fault("help page", QString("%1 lines in 25").arg(PageLines(Tr(page)).size()));
 
         auto dlg = OpenLaidOutMainWindow();
         for (const CString& name : dlg->Game().m_strDefaultName) f.data << QString::fromStdString(name.Bytes());
