@@ -299,6 +299,11 @@ private slots:
                  p->m_nPlaceTime = 3;
                  return std::unique_ptr<CDialog>(std::move(p));
              }, {358, 328}, nullptr},
+            {"congratulation, a letter refused", [] {
+                 auto p = std::make_unique<CCongratsDlg>();
+                 p->m_nPlaceTime = 1;
+                 return std::unique_ptr<CDialog>(std::move(p));
+             }, {358, 328}, [](CDialog& d) { kit::testing::TypeText(d, QString::fromUtf8("Łł")); }},
             {"rules", [] {
                  auto p = std::make_unique<CHelpDlg>();
                  p->m_page = 1;
