@@ -129,20 +129,6 @@ CString CString::FromUtf16(std::u16string_view s) {
     return CString(Utf32ToUtf8(points));
 }
 
-std::u16string CString::ToUtf16() const {
-    std::u16string out;
-    out.reserve(m_bytes.size());
-    for (char32_t cp : Utf8ToUtf32(m_bytes)) {
-        if (cp >= 0x10000) {
-            out += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
-            out += static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(cp);
-        }
-    }
-    return out;
-}
-
 CString CString::FromCp1251(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() * 2);
@@ -160,13 +146,6 @@ std::string CString::ToCp1251() const {
     out.reserve(m_bytes.size());
     for (char32_t cp : Utf8ToUtf32(m_bytes)) out += cp == 0x98 ? '\x98' : ToByte(cp);
     return out;
-}
-
-bool CString::FitsCp1251() const {
-    unsigned char b;
-    for (char32_t cp : Utf8ToUtf32(m_bytes))
-        if (!UnicodeToCp1251(cp, b)) return false;
-    return true;
 }
 
 int CString::GetLength() const {

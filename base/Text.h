@@ -16,13 +16,10 @@ public:
     // Malformed sequences become U+FFFD.
     static CString FromUtf8(std::string_view utf8);
     static CString FromUtf16(std::u16string_view utf16);
-    std::u16string ToUtf16() const;
 
     // The file boundary. ToCp1251 writes '?' for what the code page cannot hold.
     static CString FromCp1251(std::string_view bytes);
     std::string ToCp1251() const;
-    // Whether every character has a Windows-1251 byte.
-    bool FitsCp1251() const;
 
     // printf-style formatting into the string.
     void Format(const char* fmt, ...) __attribute__((format(printf, 2, 3)));

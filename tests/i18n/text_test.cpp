@@ -12,32 +12,27 @@ TEST(Text, EveryWindows1251ByteSurvivesTheRoundTrip) {
     const CString text = CString::FromCp1251(all);
     EXPECT_EQ(text.ToCp1251(), all);
     EXPECT_EQ(text.GetLength(), 256);
-    // Only the unassigned byte has no character the name box would take.
-    EXPECT_FALSE(text.FitsCp1251());
-    all.erase(0x98, 1);
-    EXPECT_TRUE(CString::FromCp1251(all).FitsCp1251());
     EXPECT_EQ(CString::FromCp1251("\xC7\xED\xE0\xE9\xEA\xE0 \xA8\xB8 \x88"), CString("Знайка Ёё €"));
 }
 
 TEST(Text, WhatTheCodePageLacksAndMalformedInput) {
     struct Case {
         const char* utf8;
-        bool fits;
+        const char16_t* utf16;  // as the archive's wide form and Qt hold it
         const char* cp1251;
         int length;
     } const cases[] = {
-        {"Łódź", false, "??d?", 4},
-        {"Ёжик", true, "\xA8\xE6\xE8\xEA", 4},
-        {"漢字", false, "??", 2},
-        {"a😀b", false, "a?b", 3},
-        {"", true, "", 0},
+        {"Łódź", u"Łódź", "??d?", 4},
+        {"Ёжик", u"Ёжик", "\xA8\xE6\xE8\xEA", 4},
+        {"漢字", u"漢字", "??", 2},
+        {"a😀b", u"a😀b", "a?b", 3},
+        {"", u"", "", 0},
     };
     for (const Case& c : cases) {
         const CString s(c.utf8);
-        EXPECT_EQ(s.FitsCp1251(), c.fits) << c.utf8;
         EXPECT_EQ(s.ToCp1251(), c.cp1251) << c.utf8;
         EXPECT_EQ(s.GetLength(), c.length) << c.utf8;
-        EXPECT_EQ(CString::FromUtf16(s.ToUtf16()), s) << c.utf8;
+        EXPECT_EQ(CString::FromUtf16(c.utf16), s) << c.utf8;
     }
     // Malformed UTF-8 (a cut sequence, an overlong form, a lone surrogate) becomes U+FFFD.
     EXPECT_EQ(CString::FromUtf8("a\xD0"), CString("a\xEF\xBF\xBD"));
