@@ -31,7 +31,7 @@ int CellId(int row, int column) { return kCell0 + 10 * row + column; }
 
 // Rows and columns as a reader counts them, from 1.
 CString Place(int row, int column) {
-    return CString(Tr("ряд ")) + Number(row + 1) + Tr(", столбец ") + Number(column + 1);
+    return CString(FormatText(Tr("ряд %d, столбец %d"), row + 1, column + 1));
 }
 
 }  // namespace
@@ -51,7 +51,7 @@ void CGameDlg::DescribeAccess(std::vector<CAccessNode>& nodes) const {
     for (int b = 0; b < kButtons; ++b)
         add(kCommand0 + b, 0, Role::PushButton, Tr(kCommandNames[b]), m_rectButton[b]).pressable = true;
     for (int k = 0; k < 8; ++k) {
-        const CString name = CString(Tr("Ячейка ")) + Number(k + 1) + CString(m_game.IsSlotUsed(k) ? Tr(": занята") : Tr(": свободна"));
+        const CString name(FormatText(m_game.IsSlotUsed(k) ? Tr("Ячейка %d: занята") : Tr("Ячейка %d: свободна"), k + 1));
         add(kSlot0 + k, 0, Role::PushButton, name, m_rectSlot[k]).pressable = true;
     }
     add(kMoves, 0, Role::Label, Tr("Число ходов"), m_rectMoves).value = Number(m_game.GameMoves());
@@ -115,8 +115,8 @@ void CGameDlg::NotifyRepaint(Region region, int index) {
         // the reader is taken to the gap.
         const int r = m_game.Field().m_nBlankRow, c = m_game.Field().m_nBlankCol;
         m_nAccessFocus = CellId(r, c);
-        m_strAccessNote = CString(Tr("Новое поле ")) + Number(m_game.Size()) + Tr(" на ") + Number(m_game.Size()) + Tr(". Пусто: ") +
-                          Place(r, c) + ".";
+        m_strAccessNote = CString(FormatText(Tr("Новое поле %u на %u. Пусто: %s."), m_game.Size(), m_game.Size(),
+                                             Place(r, c).c_str()));
         kit::NotifyAccess(*this, kBoard, kit::AccessChange::Children);
         kit::NotifyAccess(*this, m_nAccessFocus, kit::AccessChange::Focus);
         break;
@@ -138,7 +138,8 @@ void CGameDlg::NotifyRepaintCell(int32_t c, int32_t r) {
     // The tile that moved takes the reader along.
     if (field.Cell(c, r).m_nTile != n * n) {
         m_nAccessFocus = CellId(r, c);
-        m_strAccessNote = CString(Tr("Плитка ")) + Number(field.Cell(c, r).m_nTile) + ": " + Place(r, c) + ".";
+        m_strAccessNote =
+            CString(FormatText(Tr("Плитка %d: %s."), int(field.Cell(c, r).m_nTile), Place(r, c).c_str()));
         kit::NotifyAccess(*this, m_nAccessFocus, kit::AccessChange::Focus);
     }
 }
@@ -151,18 +152,19 @@ void CGameDlg::TellAccess(const CString& note) {
 
 void CGameDlg::TellWin(const char* tail) {
     // After the last move's own news, which may not have been spoken yet.
-    TellAccess(m_strAccessNote + Tr(" Победа! Поле собрано. Число ходов ") + Number(m_game.GameMoves()) + Tr(", время ") +
-               Number(m_game.GameSeconds()) + Tr(" сек.") + Tr(tail));
+    TellAccess(m_strAccessNote +
+               CString(FormatText(Tr(" Победа! Поле собрано. Число ходов %d, время %d сек."), int(m_game.GameMoves()),
+                                  int(m_game.GameSeconds()))) +
+               Tr(tail));
 }
 
 void CGameDlg::PressSlotTold(int k) {
     const bool wasUsed = m_game.IsSlotUsed(k);
     m_game.PressSlot(k);  // a failure throws, and its message box speaks for itself
-    const CString slot = Number(k + 1) + ". ";
     if (wasUsed && !m_game.IsSlotUsed(k))
-        TellAccess(CString(Tr("Игра из ячейки ")) + slot + m_strAccessNote);
+        TellAccess(CString(FormatText(Tr("Игра из ячейки %d. %s"), k + 1, m_strAccessNote.c_str())));
     else if (!wasUsed && m_game.IsSlotUsed(k))
-        TellAccess(CString(Tr("Игра отложена в ячейку ")) + slot + m_strAccessNote);
+        TellAccess(CString(FormatText(Tr("Игра отложена в ячейку %d. %s"), k + 1, m_strAccessNote.c_str())));
 }
 
 void CGameDlg::EndIfSolved() {

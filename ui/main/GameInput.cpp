@@ -140,8 +140,10 @@ void CGameDlg::PlayArrow(UINT nChar) {
     const CField& field = m_game.Field();
     const int c = field.m_nBlankCol + dc, r = field.m_nBlankRow + dr;
     if (c < 0 || c >= n || r < 0 || r >= n || !field.Cell(c, r).m_bMovable) {
-        static const char* const kSides[3][3] = {{"", N_("сверху"), ""}, {N_("слева"), "", N_("справа")}, {"", N_("снизу"), ""}};
-        TellAccess(CString(Tr("Нет плитки ")) + Tr(kSides[dr + 1][dc + 1]));
+        static const char* const kNone[3][3] = {{"", N_("Нет плитки сверху"), ""},
+                                                {N_("Нет плитки слева"), "", N_("Нет плитки справа")},
+                                                {"", N_("Нет плитки снизу"), ""}};
+        TellAccess(Tr(kNone[dr + 1][dc + 1]));
         return;
     }
     m_game.PlayTile(c, r);
