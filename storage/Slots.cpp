@@ -122,7 +122,7 @@ void CSlotSession::ResumeSlot(int k) {
     m_nGameSeconds = board.m_nSavedSeconds;
     m_strClock = board.m_strSavedClock;
 
-    m_host.StartClock();
+    StartPlayClock();
     m_bSlotUsed[k] = 0;
     m_bRunning = 1;
     m_bTitle = 0;
@@ -136,6 +136,9 @@ void CSlotSession::ResumeSlot(int k) {
 }
 
 void CSlotSession::ParkSlot(int k) {
+    // The seconds played up to this press, not only up to the last tick; the clock
+    // runs on if the file cannot be written.
+    ShowPlayedSeconds();
     m_field.m_nSavedSeconds = m_nGameSeconds;
     m_field.m_strSavedClock = m_strClock;
     m_field.m_nSavedLastTile = m_nLastTile;

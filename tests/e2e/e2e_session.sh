@@ -48,6 +48,20 @@ for sig in TERM HUP INT; do
     [ ! -e GamesFiles/Game3.GM ] || fail "the won game is parked again"
 done
 
+# The process stopped (Ctrl+Z in its terminal) with a press on a slot queued, for 5 s:
+# the game parked after it goes on has those seconds on its clock.
+rm -rf GamesFiles
+start_resumed
+kill -STOP "$game_pid"
+click "$wid" 89 $((menubar + 291))  # slot 1: park the game
+sleep 5
+kill -CONT "$game_pid"
+wait_for test -f GamesFiles/Game1.GM || fail "the game was not parked after a stop"
+seconds=$(od -An -t d4 -j 20 -N 4 GamesFiles/Game1.GM | tr -d ' ')
+[ "$seconds" -ge 62 ] || fail "the clock stood still while the process was stopped: $seconds s parked, at least 62 expected"
+"$xprobe" close "$wid"
+wait_game_end
+
 # Silent connections to the running copy's socket, kept up for 6 s: the clock of the
 # resumed game (57 s) goes on counting real seconds meanwhile.
 rm -rf GamesFiles

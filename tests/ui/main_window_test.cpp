@@ -190,7 +190,7 @@ private slots:
         dlg->OnNewGame();
         auto widthAt = [&](int seconds) {
             dlg->m_nGameSeconds = seconds - 1;
-            dlg->OnTimer(1);
+            TickSecond(*dlg);
             kit::testing::RenderClient(*dlg, false);
             return dlg->m_rectClockText.Width();
         };
@@ -232,7 +232,7 @@ private slots:
             kit::testing::KeyPress(*dlg, Qt::Key_F);  // "П", the ordered board
             kit::testing::KeyRelease(*dlg, Qt::Key_F);
         } else {
-            QVERIFY(kit::testing::FireTimer(*dlg, 1));
+            QVERIFY(TickSecond(*dlg));
         }
         kit::testing::RenderUpdate(*dlg, img);
         const QImage whole = kit::testing::RenderClient(*dlg, false);

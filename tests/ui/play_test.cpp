@@ -497,7 +497,7 @@ private slots:
     void parkAndResumeThroughTheButtons() {
         CGameDlg& dlg = Open();
         dlg.OnNewGame();
-        dlg.OnTimer(1);
+        QVERIFY(TickSecond(dlg));
         const CField dealt = dlg.m_field;
         Click(dlg.m_rectSlot[5]);
         QCOMPARE(dlg.m_bSlotUsed[5], 1);
