@@ -121,7 +121,7 @@ void WhenAskedToEnd(std::function<void()> onEnd) {
         sa.sa_handler = NoteSignal;
         sigemptyset(&sa.sa_mask);
         sa.sa_flags = SA_RESTART;
-        for (int sig : {SIGTERM, SIGHUP, SIGINT}) ::sigaction(sig, &sa, nullptr);
+        for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) ::sigaction(sig, &sa, nullptr);
     }
 
     if (auto* gui = qobject_cast<QGuiApplication*>(qApp)) {

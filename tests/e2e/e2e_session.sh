@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Nothing from outside costs a game, a result or the clock: SIGTERM, SIGHUP and SIGINT, in play
-# or with the congratulation dialog open, and a broken X connection end the program as
+# Nothing from outside costs a game, a result or the clock: SIGTERM, SIGHUP, SIGINT and
+# SIGQUIT, in play or with the congratulation dialog open, and a broken X connection end the program as
 # its close box does (the tables written, the result stored under the name typed so
 # far); a flood of silent connections on the running copy's socket does not stop its
 # clock; a pipe in a data file's place is reported at once and left as it is.
@@ -24,7 +24,7 @@ win_and_type_name() {
     sleep 0.5
 }
 
-for sig in TERM HUP INT; do
+for sig in TERM HUP INT QUIT; do
     # In play: the tables are written anew, as at the close box.
     rm -rf GamesFiles
     start_game
