@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/main/GameDlg.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -177,7 +178,17 @@ void CGameDlg::Repaint(Region region, int index) {
     case Region::BoardFrame: InvalidateRect(&m_rectBoardFrame); break;
     case Region::ResultsPanel: InvalidateRect(&m_rectResults); break;
     case Region::MovesBox: InvalidateRect(&m_rectMoves); break;
-    case Region::ClockText: InvalidateRect(&m_rectClockText); break;
+    case Region::ClockText: {
+        // The smoothed digits reach a pixel beyond their measured extent on either side;
+        // the box's inside is white under them.
+        CRect inside = m_rectClock, text = m_rectClockText;
+        inside.DeflateRect(2);
+        text.InflateRect(1);
+        text = CRect(std::max(text.left, inside.left), std::max(text.top, inside.top),
+                     std::min(text.right, inside.right), std::min(text.bottom, inside.bottom));
+        InvalidateRect(&text);
+        break;
+    }
     case Region::ClockBox: InvalidateRect(&m_rectClock); break;
     case Region::SlotButton: InvalidateRect(&m_rectSlot[index]); break;
     }
