@@ -17,6 +17,8 @@ bool IsValidParkedBoard(const CField& field) {
     const int32_t n = field.m_nSavedSize;
     if (n < 3 || n > CField::kStore) return false;
     if (field.m_nSavedMoves < 0 || field.m_nSavedSeconds < 0) return false;
+    // Their total is the score a win stores.
+    if (int64_t(field.m_nSavedMoves) + field.m_nSavedSeconds > INT32_MAX) return false;
     const int32_t bc = field.m_nBlankCol, br = field.m_nBlankRow;
     if (bc < 0 || bc >= n || br < 0 || br >= n) return false;
     if (field.Cell(bc, br).m_nTile != n * n) return false;

@@ -341,6 +341,7 @@ TEST_F(Game, DamagedSlotIsSetAsideAndTheGameInPlayStays) {
         {"blank outside", with(0, 7)},
         {"blank cell holds a tile", with(cells + 24, 3)},
         {"negative moves", with(16, 0xFFFFFFFF)},
+        {"seconds that leave the moves no room in the score", with(20, 0x7FFFFFFF)},
         {"a clock text far longer than any written", [&] {
              Bytes b(good.begin(), good.begin() + 24);
              b.insert(b.end(), {0xFF, 0x88, 0x13});  // 5000 bytes, all there
