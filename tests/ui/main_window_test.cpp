@@ -276,6 +276,44 @@ private slots:
         dlg->DestroyWindow();
     }
 
+    // A name of ten wide letters is cut at its column in each view of the tables, at
+    // scale 1 and 2: every pixel of the panel outside the name's column is as with a
+    // short name.
+    void wideNamesStayInTheirColumn_data() {
+        QTest::addColumn<qreal>("ratio");
+        QTest::newRow("scale 1") << qreal(1);
+        QTest::newRow("scale 2") << qreal(2);
+    }
+    void wideNamesStayInTheirColumn() {
+        QFETCH(qreal, ratio);
+        auto dlg = OpenLaidOutMainWindow();
+        const CRect name(43, 115 + 15 * 2, 123, 115 + 15 * 3);  // the third row's name column
+        for (int detail = 0; detail < 2; ++detail)
+            for (int v = 0; v < 3; ++v) {
+                dlg->m_bViewTotal = v == 0, dlg->m_bViewMoves = v == 1, dlg->m_bViewTime = v == 2;
+                dlg->m_bViewDetail = detail;
+                auto renderWith = [&](const char* who) {
+                    for (CResults* t : {&dlg->m_listResults.m_resTotal[1], &dlg->m_listResults.m_resMoves[1],
+                                        &dlg->m_listResults.m_resTime[1]})
+                        t->m_aName[2] = Cyr(who);
+                    return kit::testing::RenderClientAt(*dlg, ratio, false);
+                };
+                const QImage wide = renderWith("ЩЩЩЩЩЩЩЩЩЩ"), narrow = renderWith("Ы");
+                const CRect& panel = dlg->m_rectResults;
+                int outside = 0, inside = 0;
+                for (int y = int(panel.top * ratio); y < int(panel.bottom * ratio); ++y)
+                    for (int x = int(panel.left * ratio); x < int(panel.right * ratio); ++x) {
+                        if (wide.pixel(x, y) == narrow.pixel(x, y)) continue;
+                        if (name.PtInRect(int(x / ratio), int(y / ratio))) ++inside;
+                        else ++outside;
+                    }
+                QVERIFY2(inside > 0, "the wide name is not drawn");
+                QVERIFY2(outside == 0, qPrintable(QString("view %1%2: %3 device pixels changed outside the name's "
+                                                          "column").arg(v).arg(detail ? " in detail" : "").arg(outside)));
+            }
+        dlg->DestroyWindow();
+    }
+
     void startupCreatesDataAndFindsSlots() {
         std::filesystem::create_directory("GamesFiles");
         WriteFileBytes("GamesFiles/Game2.GM", {1, 2, 3});
