@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Nothing from outside costs a game, a result or the clock: SIGTERM, SIGHUP, SIGINT and
-# SIGQUIT, in play or with the congratulation dialog open, and a broken X connection end the program as
-# its close box does (the tables written, the result stored under the name typed so
-# far); a flood of silent connections on the running copy's socket does not stop its
-# clock; a pipe in a data file's place is reported at once and left as it is.
+# SIGQUIT, in play or with the congratulation dialog open, and a broken X connection
+# end the program as its close box does (the tables written, the result stored under
+# the name typed so far); a stopped process and a flood of silent connections on the
+# running copy's socket do not stop its clock; a pipe in a data file's place is
+# reported at once and left as it is.
 source "$(dirname "$0")/e2e_lib.sh"
 
 inode() { stat -c %i GamesFiles/Results.RES; }
