@@ -32,7 +32,7 @@ int64_t g_testClockMs = 0;
 }
 
 void UseTestClock(CGameDlg& dlg) {
-    dlg.m_clock = [] { return g_testClockMs; };
+    dlg.Game().m_clock = [] { return g_testClockMs; };
 }
 
 bool TickSecond(CGameDlg& dlg) {
