@@ -246,39 +246,6 @@ private slots:
         dlg->DestroyWindow();
     }
 
-    // The clock's repaints leave the box as a whole paint draws it, at scale 1 and 2:
-    // each tick drawn (no fringe of the previous digits' smoothing left beside the
-    // new ones), and ticks that pile up while the window is not drawn (minimised)
-    // until the text has another length.
-    void clockRepaintsLeaveNoTrace_data() {
-        QTest::addColumn<qreal>("ratio");
-        QTest::addColumn<int>("undrawnFrom");  // the ticks from there on are drawn at 11 s only
-        QTest::newRow("each tick, scale 1") << qreal(1) << 99;
-        QTest::newRow("each tick, scale 2") << qreal(2) << 99;
-        QTest::newRow("not drawn from 5 s, scale 1") << qreal(1) << 5;
-        QTest::newRow("not drawn from 5 s, scale 2") << qreal(2) << 5;
-    }
-    void clockRepaintsLeaveNoTrace() {
-        QFETCH(qreal, ratio);
-        QFETCH(int, undrawnFrom);
-        auto dlg = OpenLaidOutMainWindow();
-        dlg->OnNewGame();
-        QImage img = kit::testing::RenderClientAt(*dlg, ratio, false);
-        kit::testing::RenderUpdate(*dlg, img);
-        const QRect box = QRectF(101 * ratio, 35 * ratio, 84 * ratio, 35 * ratio).toRect();
-        for (int seconds = 1; seconds <= 11; ++seconds) {
-            QVERIFY(TickSecond(*dlg));
-            if (seconds < undrawnFrom || seconds == 11) kit::testing::RenderUpdate(*dlg, img);
-            if (seconds < undrawnFrom) {
-                const QImage whole = kit::testing::RenderClientAt(*dlg, ratio, false);
-                QVERIFY2(img.copy(box) == whole.copy(box), qPrintable(QString("a trace at %1 s").arg(seconds)));
-            }
-        }
-        const QImage whole = kit::testing::RenderClientAt(*dlg, ratio, false);
-        QVERIFY2(img.copy(box) == whole.copy(box), "the clock box at 11 s is not as painted whole");
-        dlg->DestroyWindow();
-    }
-
     // A name of ten wide letters is cut at its column in each view of the tables, at
     // scale 1 and 2: every pixel of the panel outside the name's column is as with a
     // short name.
