@@ -24,7 +24,10 @@ for round in $(seq "$rounds"); do
     weston_pid=$!
     wait_for test -S "$XDG_RUNTIME_DIR/tilvara-test" || fail "round $round: weston did not start: $(cat weston.log)"
 
-    WAYLAND_DISPLAY=tilvara-test QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client "$tilvara" >game.log 2>&1 &
+    # Emptied here, not by the redirection of a process that may start later than
+    # the wait below: the last round's log has a buffer in it.
+    : >game.log
+    WAYLAND_DISPLAY=tilvara-test QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client "$tilvara" >>game.log 2>&1 &
     game_pid=$!
     wait_for drawn || fail "round $round: the game did not draw: $(grep -v '^\[' game.log | head -n 5)"
     cp GamesFiles/Results.RES tables
