@@ -26,7 +26,9 @@ env -u LD_PRELOAD -u _STDBUF_O /bin/sh -c 'echo \$\$ >"$work/proxy.pid"; exec sm
 env -u LD_PRELOAD -u _STDBUF_O /bin/sh -c 'cd "$work" && { "$tilvara" & echo \$! >game.pid; wait \$!; echo \$? >game.status; }'
 EOS
     rm -f proxy.pid game.pid game.status
-    HOME=$work/home stdbuf -oL xsm -verbose >xsm.log 2>&1 &
+    # Emptied here: xsm, started in the background, may open it later than it is read.
+    : >xsm.log
+    HOME=$work/home stdbuf -oL xsm -verbose >>xsm.log 2>&1 &
     xsm_pid=$!
     wid=$(find_window '^Tilvara$' 20) || fail "no window in the session: $(cat xsm.log)"
     game_pid=$(cat game.pid) proxy_pid=$(cat proxy.pid)
