@@ -115,7 +115,8 @@ std::string UsageText() {
            "      --language=LANG\n"
            "                 show the game in language LANG (en, ru, ...) instead of\n"
            "                 the locale's; ru or C gives the Russian texts\n"
-           "Qt's standard options, such as -platform, -display and -style, are accepted.\n"
+           "Qt's standard options, such as -platform and -display, are accepted; -style\n"
+           "and -reverse change nothing, as the game draws its windows itself.\n"
            "The manual page is tilvara(6).\n");
 }
 
