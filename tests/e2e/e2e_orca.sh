@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# A blind player's game, heard through Debian's screen reader: Orca started first,
-# speaking through speech-dispatcher and espeak-ng into libao's null driver, and
-# what it says read from its debug log. A game is dealt and parked, a 3 x 3 game
+# A blind player's game, heard through Debian's screen reader: Orca, started after
+# the game, speaking through speech-dispatcher and espeak-ng into libao's null
+# driver, and what it says read from its debug log. A game is dealt and parked, a 3 x 3 game
 # parked two moves from the end is resumed and won by the arrow keys, the name typed
 # into the congratulation, the hot ten read by flat review and the parked game resumed.
 if [ -z "${TILVARA_PRIVATE_BUS:-}" ]; then
@@ -37,7 +37,8 @@ log="$work/orca.log"
 # line-buffered, so that each utterance can be read as soon as it is spoken, and no
 # refusal to start beside other users' readers (it looks for any process named orca
 # on the machine, while this one has a session and bus of its own).
-/usr/bin/python3 -c '
+start_orca() {
+    /usr/bin/python3 -c '
 import builtins, runpy, sys
 plain_open = builtins.open
 def line_open(file, mode="r", *args, **kwargs):
@@ -50,7 +51,15 @@ main = runpy.run_path("/usr/bin/orca", run_name="orca_script")["main"]
 main.__globals__["otherOrcas"] = lambda: []
 sys.exit(main())
 ' --debug-file="$log" >"$work/orca.out" 2>&1 &
-orca_pid=$!
+    orca_pid=$!
+    local started=
+    for _ in $(seq 200); do
+        grep -aq "SPEECH OUTPUT: 'Screen reader on.'" "$log" 2>/dev/null && { started=1; break; }
+        kill -0 "$orca_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    [ -n "$started" ] || fail "orca did not start: $(tail -n 5 "$work/orca.out")"
+}
 
 # What Orca has said since the last step, one utterance a line.
 said() { grep -a 'SPEECH OUTPUT:' "$log" 2>/dev/null | sed -n "$((mark + 1)),\$p" | sed "s/^.*SPEECH OUTPUT: '//; s/'[ ]*[[{].*$//"; }
@@ -87,19 +96,12 @@ settle() {
     mark=$n
 }
 
-started=
-for _ in $(seq 200); do
-    grep -aq "SPEECH OUTPUT: 'Screen reader on.'" "$log" 2>/dev/null && { started=1; break; }
-    kill -0 "$orca_pid" 2>/dev/null || break
-    sleep 0.1
-done
-[ -n "$started" ] || fail "orca did not start: $(tail -n 5 "$work/orca.out")"
-
-
+# The game is started first, on a session whose screen-reader flag is off: the
+# reader that comes after it must hear it, and keep its own keys.
 "$make_slot" 3 3 2
 start_game
 wait_drawn
-heard "^Tilvara frame"
+start_orca
 settle
 
 xdotool key g
