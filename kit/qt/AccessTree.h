@@ -174,8 +174,11 @@ public:
     QRect characterRect(int offset) const override;
     int offsetAtPoint(const QPoint& point) const override;
     void scrollToSubstring(int, int) override {}
-    QString attributes(int, int* start, int* end) const override {
-        *start = *end = 0;
+    // One run over the whole text: readers end the line where the last run ends.
+    QString attributes(int offset, int* start, int* end) const override {
+        const int count = characterCount();
+        *start = offset < 0 || offset > count ? -1 : 0;
+        *end = offset < 0 || offset > count ? -1 : count;
         return {};
     }
 

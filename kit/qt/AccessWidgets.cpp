@@ -123,7 +123,19 @@ public:
     QRect characterRect(int offset) const override { return Text()->characterRect(offset); }
     int offsetAtPoint(const QPoint& point) const override { return Text()->offsetAtPoint(point); }
     void scrollToSubstring(int start, int end) override { Text()->scrollToSubstring(start, end); }
-    QString attributes(int offset, int* start, int* end) const override { return Text()->attributes(offset, start, end); }
+    // One run over the whole text, with no attributes: Qt's line edit gives a run of
+    // no characters at each offset, and readers end the line where the last run ends
+    // ("101" read as "10").
+    QString attributes(int offset, int* start, int* end) const override {
+        const int count = characterCount();
+        if (offset < 0 || offset > count) {
+            *start = *end = -1;
+            return {};
+        }
+        *start = 0;
+        *end = count;
+        return {};
+    }
     QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
         if (AtTextEnd(characterCount(), offset, start, end)) return {};
         return Text()->textAtOffset(offset, type, start, end);

@@ -181,6 +181,12 @@ private slots:
                 QCOMPARE(text->textAfterOffset(4, type, &start, &end), QString());
             }
             QCOMPARE(text->textAtOffset(0, QAccessible::WordBoundary, &start, &end), QString("1234"));
+            // One run of attributes over the whole text, wherever asked: a reader ends
+            // the line it speaks where the run ends.
+            for (int offset : {0, 2, 4}) {
+                text->attributes(offset, &start, &end);
+                QCOMPARE(std::pair(start, end), std::pair(0, 4));
+            }
         });
     }
 };
