@@ -76,10 +76,10 @@ private slots:
         QTest::newRow("parameters") << 0 << U("Параметры")
                                     << std::vector<Shown>{{R::RadioButton, "3 x 3"},
                                                           {R::RadioButton, "10 x 10"},
-                                                          {R::Button, "Меньше на 1000"},
-                                                          {R::Button, "Меньше на 1"},
-                                                          {R::Button, "Больше на 100"},
-                                                          {R::Button, "Больше на 1"},
+                                                          {R::Button, "Количество шагов: 100. Меньше на 1000"},
+                                                          {R::Button, "Количество шагов: 100. Меньше на 1"},
+                                                          {R::Button, "Количество шагов: 100. Больше на 100"},
+                                                          {R::Button, "Количество шагов: 100. Больше на 1"},
                                                           {R::EditableText, "Количество шагов:"},
                                                           {R::Button, "OK"}};
         QTest::newRow("congratulation") << 1 << U("Поздравление")

@@ -46,16 +46,35 @@ void CParamsDlg::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CParamsDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    // "<" and ">" say to a screen reader what they do.
+    NameStepButtons();
+    if (CWnd* steps = GetDlgItem(IDC_STEPS)) kit::SetAccessName(*steps, Cyr("Количество шагов:"));
+    // Tab goes as the dialog reads, left to right and down: the sizes, the steps box,
+    // "<" and ">" of each place, OK, Отмена.
+    std::vector<int> order;
+    for (int id = IDC_SIZE_3; id <= IDC_SIZE_10; ++id) order.push_back(id);
+    order.push_back(IDC_STEPS);
+    for (int place = 0; place < 4; ++place) {
+        order.push_back(IDC_STEP_DOWN_1000 + place);
+        order.push_back(IDC_STEP_UP_1000 + place);
+    }
+    order.push_back(IDOK);
+    order.push_back(IDCANCEL);
+    kit::SetTabOrder(*this, order);
+    return TRUE;  // focus to the first tab stop, OK
+}
+
+// "<" and ">" say to a screen reader the count they change, before what they do: a
+// press renames the focused button, and the reader speaks the new name.
+void CParamsDlg::NameStepButtons() {
+    CString count;
+    count.Format("%u", m_steps);
     for (int id = IDC_STEP_DOWN_1000; id <= IDC_STEP_UP_1; ++id) {
         const StepButton& b = kStepButtons[id - IDC_STEP_DOWN_1000];
-        CString name;
-        name.Format("%u", b.delta);
+        CString delta;
+        delta.Format("%u", b.delta);
         if (CWnd* button = GetDlgItem(id))
-            kit::SetAccessName(*button, Cyr(b.up ? "Больше на " : "Меньше на ") + name);
+            kit::SetAccessName(*button, Cyr("Количество шагов: ") + count + ". " + Cyr(b.up ? "Больше на " : "Меньше на ") + delta);
     }
-    if (CWnd* steps = GetDlgItem(IDC_STEPS)) kit::SetAccessName(*steps, Cyr("Количество шагов:"));
-    return TRUE;  // focus to the first tab stop, OK
 }
 
 void CParamsDlg::OnStepButton(UINT nID) {
@@ -66,6 +85,7 @@ void CParamsDlg::OnStepButton(UINT nID) {
     else if (!b.up && m_steps > b.limit)
         m_steps -= b.delta;
     UpdateData(FALSE);
+    NameStepButtons();
 }
 
 void CParamsDlg::OnSizeButton(UINT nID) {
@@ -73,6 +93,7 @@ void CParamsDlg::OnSizeButton(UINT nID) {
     // The smallest step count that still counts for the leaderboards.
     m_steps = TrainingThreshold(nID - IDC_SIZE_3 + 3);
     UpdateData(FALSE);
+    NameStepButtons();
 }
 
 void CParamsDlg::OnPaint() {
