@@ -48,4 +48,10 @@ void FlushAccess(CWnd& wnd);
 // A control's name for screen readers, where its own text does not say what it
 // does (an empty name keeps the text).
 void SetAccessName(CWnd& control, const CString& name);
+// A control's description for screen readers (empty: none).
+void SetAccessDescription(CWnd& control, const CString& description);
+// A control with the keyboard that has news in its name: a reader presents it
+// afresh, as a new object (Qt's bridge sends a name change without the name, which
+// readers fail on).
+void PresentAfresh(CWnd& control);
 }  // namespace kit

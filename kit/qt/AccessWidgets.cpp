@@ -187,3 +187,16 @@ void kit_detail::InstallAccessFactory() { QAccessible::installFactory(&Factory);
 void kit::SetAccessName(CWnd& control, const CString& name) {
     if (QWidget* w = control.Impl()->widget) w->setAccessibleName(ToQ(name));
 }
+
+void kit::PresentAfresh(CWnd& control) {
+    QWidget* w = control.Impl()->widget;
+    if (!w || !w->hasFocus() || !QAccessible::isActive()) return;
+    if (QAccessibleInterface* old = QAccessible::queryAccessibleInterface(w))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(old));
+    QAccessibleEvent e(w, QAccessible::Focus);
+    Send(&e);
+}
+
+void kit::SetAccessDescription(CWnd& control, const CString& description) {
+    if (QWidget* w = control.Impl()->widget) w->setAccessibleDescription(ToQ(description));
+}

@@ -32,7 +32,7 @@ BOOL CAboutDlg::OnInitDialog() {
     SetTimer(kTimerId, 1000);
     m_frame = 0;
     m_rising = 1;
-    return TRUE;
+    return FALSE;  // no control lit, as the box has always opened; Tab goes to OK
 }
 
 void CAboutDlg::OnTimer(uintptr_t) {

@@ -86,6 +86,7 @@ void CParamsDlg::OnStepButton(UINT nID) {
         m_steps -= b.delta;
     UpdateData(FALSE);
     NameStepButtons();
+    if (CWnd* button = GetDlgItem(static_cast<int>(nID))) kit::PresentAfresh(*button);
 }
 
 void CParamsDlg::OnSizeButton(UINT nID) {
