@@ -25,6 +25,9 @@ struct CAccessNode {
     // window has the keyboard. Keys still go to the window itself.
     bool focus = false;
     CString description;      // read as the focus's latest news
+    // What the focus's description says once its news is old: when the window gets
+    // the keyboard back after the news was told (from a menu, a dialog, a message).
+    CString standing;
 };
 
 // Mixed into a window class (a CWnd) whose client area is drawn.

@@ -19,6 +19,7 @@ QAccessible::Role QtRole(CAccessNode::Role r) {
 const CAccessNode* NodeIface::Node() const { return m_root->Find(m_id); }
 const std::vector<std::size_t>& NodeIface::Children() const { return m_root->Desc().ChildrenOf(m_id); }
 const CAccessNode& NodeIface::Kid(std::size_t i) const { return m_root->Desc().nodes[i]; }
+bool NodeIface::NewsOld() const { return m_root->NewsOld(m_id); }
 QWindow* NodeIface::window() const { return m_root->window(); }
 QAccessible::State NodeIface::state() const {
     QAccessible::State s;

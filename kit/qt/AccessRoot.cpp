@@ -55,6 +55,7 @@ void RootIface::Flush() {
             if (Focus() == n) {
                 QAccessibleEvent e(iface, QAccessible::Focus);
                 Send(&e);
+                Told(id);
             }
             break;
         case kit::AccessChange::Children:
@@ -86,7 +87,10 @@ void AccessFocusIn(QWidget* client) {
     if (!root) return;
     root->Stale();
     // Behind Qt's own focus event for the client, which comes after this one.
-    if (const CAccessNode* n = root->Focus()) root->Queue(n->id, kit::AccessChange::Focus);
+    if (const CAccessNode* n = root->Focus()) {
+        root->Returned(n->id);
+        root->Queue(n->id, kit::AccessChange::Focus);
+    }
 }
 
 }  // namespace kit_detail
@@ -97,6 +101,7 @@ void kit::NotifyAccess(CWnd& wnd, int id, AccessChange change) {
     RootIface* root = RootOf(wnd.Impl()->widget);
     if (!root) return;
     root->Stale();
+    if (change == AccessChange::Focus) root->Fresh(id);
     root->Queue(id, change);
 }
 

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <set>
 #include <unordered_map>
 
 #include "kit/Accessible.h"
@@ -82,6 +83,7 @@ public:
     const CAccessNode* Node() const;
     const std::vector<std::size_t>& Children() const;
     const CAccessNode& Kid(std::size_t i) const;
+    bool NewsOld() const;
 
     bool isValid() const override { return Node() != nullptr; }
     QObject* object() const override { return nullptr; }
@@ -96,7 +98,7 @@ public:
         if (!n) return {};
         if (t == QAccessible::Name) return ToQ(n->name);
         if (t == QAccessible::Value) return ToQ(n->value);
-        if (t == QAccessible::Description) return ToQ(n->description);
+        if (t == QAccessible::Description) return ToQ(NewsOld() || n->description.IsEmpty() ? n->standing : n->description);
         return {};
     }
     void setText(QAccessible::Text, const QString&) override {}
@@ -336,6 +338,18 @@ public:
             Qt::QueuedConnection);
     }
 
+    // A region's news, once it went out as the focus, is old when the window gets the
+    // keyboard back; new news (a Focus change told by the window) is not.
+    void Told(int id) { m_told.insert(id); }
+    void Returned(int id) {
+        if (m_told.count(id)) m_old.insert(id);
+    }
+    void Fresh(int id) {
+        m_told.erase(id);
+        m_old.erase(id);
+    }
+    bool NewsOld(int id) const { return m_old.count(id) != 0; }
+
     // Changes wait in order; the same change of a region goes out once.
     void Queue(int id, kit::AccessChange change) {
         const std::pair<int, kit::AccessChange> item{id, change};
@@ -401,6 +415,7 @@ private:
     Flusher m_flusher;
     QTimer m_noPaint;
     std::vector<std::pair<int, kit::AccessChange>> m_pending;
+    std::set<int> m_told, m_old;
     bool m_posted = false;
     bool m_painted = false;
 };

@@ -105,16 +105,19 @@ start_orca
 settle
 
 xdotool key g
-heard "^Новое поле 4 на 4\. Пусто: ряд [1-4], столбец [1-4]\.$"
-dealt=$(said_before | grep -E "^Новое поле 4 на 4" | tail -n 1)
-click "$wid" 89 $((menubar + 291))  # slot 1, free: the game is parked there
-heard "^Игра отложена в ячейку 1\. Новое поле 4 на 4\. Пусто: ряд 4, столбец 4\.$"
-click "$wid" 137 $((menubar + 291))  # slot 3: the 3 x 3 game
-heard "^Игра из ячейки 3\. Новое поле 3 на 3\. Пусто: ряд 3, столбец 1\.$"
+heard "^Новое поле 4 на 4\. Пустая клетка: ряд [1-4], столбец [1-4]\.$"
+dealt_gap=$(said_before | grep -E "^Новое поле 4 на 4" | tail -n 1 | sed 's/^.*Пустая клетка: //')
+# The slots by their keys: 1 parks the game, 3 resumes the 3 x 3 game.
+xdotool key 1
+heard "^Игра отложена в ячейку 1\. Новое поле 4 на 4\. Пустая клетка: ряд 4, столбец 4\.$"
+xdotool key 3
+heard "^Продолжена игра из ячейки 3\. Поле 3 на 3, число ходов 5, время 57 сек\. Пустая клетка: ряд 3, столбец 1\.$"
 xdotool key Right
-heard "^Нет плитки слева\.?$"
+heard "^Нет фишки слева\.$"
+# A move: the tile's number, then its place.
 xdotool key Left
-heard "^Плитка 7: ряд 3, столбец 1\.$"
+heard "^7\.$"
+heard "^ряд 3, столбец 1\.$"
 xdotool key Left
 # The congratulation takes the keyboard at once; the last move and the win are
 # heard when the reader comes back to the board.
@@ -126,19 +129,74 @@ xdotool type --delay 50 Reader
 heard "^r ?$"
 settle
 xdotool key Return
-heard "^Плитка 8: ряд 3, столбец 2\. Победа! Поле собрано\. Число ходов 7, время [0-9]+ сек\.$"
+heard "^ряд 3, столбец 2\. Победа! Поле собрано\. Число ходов 7, время [0-9]+ сек\.$"
 echo "back on the board: $step_said"
 settle
 # Flat review: the line under review, then the lines above it up to the hot ten's
 # new entry, which the panel now shows (its total counts the seconds the game took).
 xdotool key KP_Up
-heard "^7 8 пусто"
+heard "^7 8 пустая клетка"
 for _ in $(seq 10); do xdotool key KP_Home; sleep 0.2; done
 heard "^[0-9]+\. Reader [0-9]+ "
 echo "flat review: $step_said"
 settle
-click "$wid" 89 $((menubar + 291))  # slot 1: the parked game back
-heard "^Игра из ячейки 1\. ${dealt}$"
+# The hot ten's views: S shows the next table, H hides them.
+xdotool key s
+heard "Результаты 3 на 3, по числу ходов"
+echo "next view: $step_said"
+settle
+xdotool key h
+heard "^Таблицы результатов скрыты\.$"
+settle
+xdotool key 1  # the parked game back
+heard "^Продолжена игра из ячейки 1\. Поле 4 на 4, число ходов 0, время 0 сек\. Пустая клетка: ${dealt_gap}$"
+settle
+
+# The parameters by the keyboard: Tab from OK round to the steps box, which reads
+# its whole count, then to ">" of the thousands, whose press is heard.
+xdotool key c
+heard "^Параметры dialog"
+settle
+xdotool key Tab Tab Tab
+heard "^Количество шагов: text\.$"
+heard "^101 selected\.$"
+settle
+xdotool key Tab Tab
+heard "^Количество шагов: 101\. Больше на 1000 push button"
+settle
+xdotool key space
+heard "^Количество шагов: 1101\. Больше на 1000 push button"
+settle
+xdotool key Escape
+settle
+
+# The About box by its key, and its OK by Tab.
+xdotool key a
+heard "^About Tilvara dialog"
+echo "about: $step_said"
+settle
+xdotool key Tab
+heard "^OK push button"
+settle
+xdotool key Return
+settle
+
+# The help window: its page is read with it, and again when a button switches it.
+open_help
+heard "^Управление игрой push button"
+echo "help: $step_said"
+settle
+xdotool key Tab
+heard "^Правила игры push button"
+settle
+xdotool key space
+heard "^Правила игры push button"
+heard "^ПРАВИЛА ИГРЫ 1\. Игра начинается после щелчка"
+echo "page switch: $step_said"
+settle
+xdotool key Escape
+settle
+
 if grep -aq "invalid signature" "$work/orca.out"; then
     grep -a "invalid signature" "$work/orca.out" | head -n 3
     fail "orca rejected signals"

@@ -155,7 +155,7 @@ private slots:
         // Row order: the second child is the first row's second cell.
         QCOMPARE(board->child(1)->text(QAccessible::Name), QString("2"));
         QAccessibleInterface* gap = board->tableInterface()->cellAt(4, 4);
-        QCOMPARE(gap->text(QAccessible::Name), U("пусто"));
+        QCOMPARE(gap->text(QAccessible::Name), U("пустая клетка"));
         QCOMPARE(gap->tableCellInterface()->rowIndex(), 4);
         QCOMPARE(gap->tableCellInterface()->columnIndex(), 4);
         QAccessibleInterface* six = board->tableInterface()->cellAt(1, 0);
@@ -167,7 +167,7 @@ private slots:
         // A new board shows the by-total table: ten rows of text, none highlighted.
         QAccessibleInterface* list = FindRole(frame, QAccessible::List);
         QVERIFY(list);
-        QCOMPARE(list->text(QAccessible::Name), U("5x5, Общий итог"));
+        QCOMPARE(list->text(QAccessible::Name), U("Результаты 5 на 5, по общему итогу"));
         QCOMPARE(list->childCount(), 10);
         QVERIFY(list->child(0)->text(QAccessible::Name).startsWith("1. "));
         QVERIFY(list->child(9)->text(QAccessible::Name).startsWith("10. "));
@@ -183,7 +183,9 @@ private slots:
         QAccessibleInterface* frame = Open();
         Press(Find(frame, QAccessible::Button, U("Ячейка 3: занята")));
         QCOMPARE(m_dlg->m_bRunning, 1);
-        QTRY_VERIFY(std::any_of(m_events.begin(), m_events.end(), [](const Event& e) { return e.type == QAccessible::Focus; }));
+        QTRY_VERIFY(std::any_of(m_events.begin(), m_events.end(), [](const Event& e) {
+            return e.type == QAccessible::Focus && e.name == U("пустая клетка");
+        }));
         QVERIFY(Find(frame, QAccessible::Button, U("Ячейка 3: свободна")));
         QAccessibleInterface* board = FindRole(frame, QAccessible::Table);
         QVERIFY(board);
@@ -206,7 +208,7 @@ private slots:
         QVERIFY(congratulated);
         QCOMPARE(m_dlg->m_bRunning, 0);
         QCOMPARE(board->tableInterface()->cellAt(3, 2)->text(QAccessible::Name), QString("15"));
-        QCOMPARE(board->tableInterface()->cellAt(3, 3)->text(QAccessible::Name), U("пусто"));
+        QCOMPARE(board->tableInterface()->cellAt(3, 3)->text(QAccessible::Name), U("пустая клетка"));
         QCOMPARE(moves->text(QAccessible::Value), QString("6"));
 
         // The move told of both cells and the counter, before the win changed the panel.
@@ -215,7 +217,7 @@ private slots:
                                [&](const Event& e) { return e.type == type && e.name == name; });
         };
         QVERIFY(has(QAccessible::NameChanged, "15"));
-        QVERIFY(has(QAccessible::NameChanged, U("пусто")));
+        QVERIFY(has(QAccessible::NameChanged, U("пустая клетка")));
         QVERIFY(has(QAccessible::ValueChanged, U("Число ходов")));
         const auto value = std::find_if(m_events.begin(), m_events.end(), [](const Event& e) {
             return e.type == QAccessible::ValueChanged;
@@ -241,7 +243,7 @@ private slots:
         QTest::newRow("training") << 1 << 5 << 57
                                   << U(" Победа! Поле собрано. Число ходов 10, время 57 сек. Тренировочная игра: в таблицы не записывается.");
         QTest::newRow("no table") << 0 << 99990 << 99999
-                                  << U(" Победа! Поле собрано. Число ходов 99995, время 99999 сек. Результат не вошёл в таблицы.");
+                                  << U(" Победа! Поле собрано. Число ходов 99995, время 99999 сек. Результат не вошел в таблицы.");
     }
     void theReadingFocusTellsEachStep() {
         QFETCH(int, training);
@@ -265,9 +267,11 @@ private slots:
             }
             return {};
         };
+        m_events.clear();  // the title card's, as the window got the keyboard
         Press(Find(frame, QAccessible::Button, U("Ячейка 3: занята")));
-        QCOMPARE(told(), U("пусто | Игра из ячейки 3. Новое поле 4 на 4. Пусто: ряд 4, столбец 3."));
-        QCOMPARE(client->focusChild()->text(QAccessible::Name), U("пусто"));
+        QCOMPARE(told(), U("пустая клетка | Продолжена игра из ячейки 3. Поле 4 на 4, число ходов ") + QString::number(moves) +
+                             U(", время ") + QString::number(seconds) + U(" сек. Пустая клетка: ряд 4, столбец 3."));
+        QCOMPARE(client->focusChild()->text(QAccessible::Name), U("пустая клетка"));
         QVERIFY(!client->state().focused);  // the reader stops at the cell, not the client
         m_dlg->m_bTraining = training;
         m_dlg->m_nGameSeconds = seconds;
@@ -280,12 +284,12 @@ private slots:
             int key;
             const char* heard;
         } steps[] = {
-            {Qt::Key_Right, "14 | Плитка 14: ряд 4, столбец 3."},
-            {Qt::Key_Right, "13 | Плитка 13: ряд 4, столбец 2."},
-            {Qt::Key_Right, "Нет плитки слева"},
-            {Qt::Key_Up, "Нет плитки снизу"},
-            {Qt::Key_Left, "13 | Плитка 13: ряд 4, столбец 1."},
-            {Qt::Key_Left, "14 | Плитка 14: ряд 4, столбец 2."},
+            {Qt::Key_Right, "14 | ряд 4, столбец 3."},
+            {Qt::Key_Right, "13 | ряд 4, столбец 2."},
+            {Qt::Key_Right, "Нет фишки слева."},
+            {Qt::Key_Up, "Нет фишки снизу."},
+            {Qt::Key_Left, "13 | ряд 4, столбец 1."},
+            {Qt::Key_Left, "14 | ряд 4, столбец 2."},
         };
         for (const auto& step : steps) {
             m_events.clear();
@@ -302,7 +306,7 @@ private slots:
         paintsBefore = g_paints;
         kit::testing::KeyPress(*m_dlg, Qt::Key_Left);
         kit::testing::KeyRelease(*m_dlg, Qt::Key_Left);  // the release finds the board solved
-        QCOMPARE(told(), U("15 | Плитка 15: ряд 4, столбец 3.") + end);
+        QCOMPARE(told(), U("15 | ряд 4, столбец 3.") + end);
         QCOMPARE(congratulated, training == 0 && moves < 1000);
     }
 
@@ -338,7 +342,9 @@ private slots:
         m_dlg->OnNewGame();
         QAccessibleInterface* clock = Find(frame, QAccessible::StaticText, U("Время (сек)"));
         // The deal's own news first.
-        QTRY_VERIFY(std::any_of(m_events.begin(), m_events.end(), [](const Event& e) { return e.type == QAccessible::Focus; }));
+        QTRY_VERIFY(std::any_of(m_events.begin(), m_events.end(), [](const Event& e) {
+            return e.type == QAccessible::Focus && e.description.startsWith(U("Новое поле"));
+        }));
         m_events.clear();
         for (int i = 0; i < 3; ++i) QVERIFY(kit::testing::FireTimer(*m_dlg, 1));
         QCOMPARE(clock->text(QAccessible::Value), QString("3"));

@@ -7,16 +7,22 @@
 
 namespace {
 
-// Ids of the regions. Cells: kCell0 + 10 · row + column; result rows: kResults + place.
+// Ids of the regions. Cells: kCell0 + 10 · row + column; a view's list:
+// kResults + 20 · view (a reader takes another view for another list), its rows:
+// the list's id + place.
 enum : int {
     kCommand0 = 1,  // the five command buttons, in their drawing order
     kSlot0 = 11,    // slot buttons 1 … 8
     kMoves = 21,
     kClock = 22,
+    kTitle = 23,    // the title card, before the first board
     kBoard = 30,
     kResults = 40,
     kCell0 = 100,
 };
+
+int ListId(int view) { return kResults + 20 * view; }
+bool IsResultRow(int id) { return id > kResults && id < kCell0 && (id - kResults) % 20 != 0; }
 
 const char* const kCommandNames[CGameDlg::kButtons] = {"Поле", "Выбрать", "Игра", "Результаты", "Скрыть"};
 
@@ -32,6 +38,11 @@ int CellId(int row, int column) { return kCell0 + 10 * row + column; }
 CString Place(int row, int column) {
     return Cyr("ряд ") + Number(row + 1) + Cyr(", столбец ") + Number(column + 1);
 }
+
+const char* const kEmpty = "пустая клетка";
+const char* const kRankings[3] = {"по общему итогу", "по числу ходов", "по времени"};
+
+CString SizeText(uint32_t n) { return Number(n) + Cyr(" на ") + Number(n); }
 
 }  // namespace
 
@@ -55,6 +66,20 @@ void CGameDlg::DescribeAccess(std::vector<CAccessNode>& nodes) const {
     }
     add(kMoves, 0, Role::Label, Cyr("Число ходов"), m_rectMoves).value = Number(m_nGameMoves);
     add(kClock, 0, Role::Label, Cyr("Время (сек)"), m_rectClock).value = m_strClock;
+    auto focusOn = [this](CAccessNode& node) {
+        if (node.id != AccessFocus()) return;
+        node.focus = true;
+        node.description = m_strAccessNote;
+    };
+
+    if (m_bTitle) {
+        // The title card as it reads, and the key that starts.
+        CAccessNode& card = add(kTitle, 0, Role::Label,
+                                Cyr("Tilvara. 15. Игра для всех, кто умеет считать до 99. Клавиша G: новая игра."),
+                                m_rectBoardFrame);
+        card.standing = Cyr("Команда Tilvara (C) 2026.");
+        focusOn(card);
+    }
 
     // No board exists before the first one is built or loaded.
     if (!m_bTitle) {
@@ -65,14 +90,12 @@ void CGameDlg::DescribeAccess(std::vector<CAccessNode>& nodes) const {
                 const CFieldRect& cell = m_field.Cell(c, r);
                 const int id = CellId(r, c);
                 CAccessNode& node =
-                    add(id, kBoard, Role::Cell, cell.m_nTile == n * n ? Cyr("пусто") : Number(cell.m_nTile), cell.m_rect);
+                    add(id, kBoard, Role::Cell, cell.m_nTile == n * n ? Cyr(kEmpty) : Number(cell.m_nTile), cell.m_rect);
                 node.row = r;
                 node.column = c;
                 node.pressable = true;
-                if (id == m_nAccessFocus) {
-                    node.focus = true;
-                    node.description = m_strAccessNote;
-                }
+                node.standing = Place(r, c) + ".";
+                focusOn(node);
             }
         }
     }
@@ -85,9 +108,8 @@ void CGameDlg::DescribeAccess(std::vector<CAccessNode>& nodes) const {
         if (!views[v]) continue;
         const CResults& table = Table(m_listResults, v, m_nSize);
         const Layout& layout = m_bViewDetail ? kDetailLayouts[v] : kDateLayouts[v];
-        CString title;
-        title.Format("%ux%u, ", m_nSize, m_nSize);
-        add(kResults, 0, Role::List, title + Cyr(layout.header[0]), m_rectResults);
+        const int list = ListId(v);
+        add(list, 0, Role::List, ResultsName(v), m_rectResults);
         for (int i = 1; i <= 10; ++i) {
             const int e = i - 1;
             CString text;
@@ -98,11 +120,13 @@ void CGameDlg::DescribeAccess(std::vector<CAccessNode>& nodes) const {
                 text = text + " " + (c.what == kDate ? table.m_aDate[e].Format("%d.%m.%y %H:%M")
                                                      : Number(Value(table, c.what, e)));
             }
+            if (i == places[v]) text = text + Cyr(", новая запись");
             const int top = kRowTop + kRowPitch * e;
             CAccessNode& node =
-                add(kResults + i, kResults, Role::ListItem, text, CRect(m_rectResults.left, top, m_rectResults.right, top + kRowPitch));
+                add(list + i, list, Role::ListItem, text, CRect(m_rectResults.left, top, m_rectResults.right, top + kRowPitch));
             node.row = e;
             node.selected = i == places[v];
+            focusOn(node);
         }
         break;
     }
@@ -115,13 +139,14 @@ void CGameDlg::NotifyRepaint(Region region, int index) {
         // the reader is taken to the gap.
         const int r = m_field.m_nBlankRow, c = m_field.m_nBlankCol;
         m_nAccessFocus = CellId(r, c);
-        m_strAccessNote = Cyr("Новое поле ") + Number(m_nSize) + Cyr(" на ") + Number(m_nSize) + Cyr(". Пусто: ") +
-                          Place(r, c) + ".";
+        m_strAccessNote = Cyr("Новое поле ") + SizeText(m_nSize) + Cyr(". Пустая клетка: ") + Place(r, c) + ".";
         kit::NotifyAccess(*this, kBoard, kit::AccessChange::Children);
         kit::NotifyAccess(*this, m_nAccessFocus, kit::AccessChange::Focus);
         break;
     }
-    case Region::ResultsPanel: kit::NotifyAccess(*this, kResults, kit::AccessChange::Children); break;
+    case Region::ResultsPanel:
+        for (int v = 0; v < 3; ++v) kit::NotifyAccess(*this, ListId(v), kit::AccessChange::Children);
+        break;
     case Region::MovesBox: kit::NotifyAccess(*this, kMoves, kit::AccessChange::Value); break;
     // The clock is read on request: an event per tick would have a reader speak every second.
     case Region::ClockText:
@@ -134,24 +159,79 @@ void CGameDlg::NotifyRepaintCell(int32_t c, int32_t r) {
     if (m_bTitle) return;
     const int n = static_cast<int>(m_nSize);
     kit::NotifyAccess(*this, CellId(r, c), kit::AccessChange::Name);
-    // The tile that moved takes the reader along.
+    // The tile that moved takes the reader along: its number (the cell's name), then
+    // its new place.
     if (m_field.Cell(c, r).m_nTile != n * n) {
         m_nAccessFocus = CellId(r, c);
-        m_strAccessNote = Cyr("Плитка ") + Number(m_field.Cell(c, r).m_nTile) + ": " + Place(r, c) + ".";
+        m_strAccessNote = Place(r, c) + ".";
         kit::NotifyAccess(*this, m_nAccessFocus, kit::AccessChange::Focus);
     }
 }
 
+int CGameDlg::AccessFocus() const {
+    if (m_nAccessFocus) return m_nAccessFocus;
+    // Before any news: the title card, or the gap of the board on show.
+    return m_bTitle ? kTitle : CellId(m_field.m_nBlankRow, m_field.m_nBlankCol);
+}
+
 void CGameDlg::TellAccess(const CString& note) {
-    if (!m_nAccessFocus) return;
+    m_nAccessFocus = AccessFocus();
     m_strAccessNote = note;
     kit::NotifyAccess(*this, m_nAccessFocus, kit::AccessChange::Focus);
 }
 
+void CGameDlg::TellOnBoard(const CString& note) {
+    if (IsResultRow(m_nAccessFocus) || m_nAccessFocus == kTitle) m_nAccessFocus = 0;
+    TellAccess(note);
+}
+
+CString CGameDlg::ResultsName(int view) const {
+    return Cyr("Результаты ") + SizeText(m_nSize) + ", " + Cyr(kRankings[view]);
+}
+
+int CGameDlg::ShownView() const {
+    return m_bViewTotal ? 0 : m_bViewMoves ? 1 : m_bViewTime ? 2 : -1;
+}
+
+// The reader is taken to the table now shown, at the player's new entry or its top,
+// or told that the tables are hidden.
+void CGameDlg::TellResultsView() {
+    const int v = ShownView();
+    if (v < 0) {
+        TellOnBoard(Cyr("Таблицы результатов скрыты."));
+        return;
+    }
+    const int32_t places[3] = {m_nLastPlaceTotal, m_nLastPlaceMoves, m_nLastPlaceTime};
+    m_nAccessFocus = ListId(v) + (places[v] ? places[v] : 1);
+    TellAccess(ResultsName(v) + ".");
+}
+
+void CGameDlg::OnResultsTold() {
+    OnResults();
+    TellResultsView();
+}
+
+void CGameDlg::OnHideResultsTold() {
+    const bool shown = ShownView() >= 0;
+    OnHideResults();
+    if (shown) TellResultsView();
+}
+
+// The next or the previous row of the table on show; the first step goes to its top.
+void CGameDlg::StepResultsRow(int step) {
+    const int v = ShownView();
+    if (v < 0) return;
+    const int list = ListId(v);
+    int row = m_nAccessFocus > list && m_nAccessFocus <= list + 10 ? m_nAccessFocus - list + step : 1;
+    row = row < 1 ? 1 : row > 10 ? 10 : row;
+    m_nAccessFocus = list + row;
+    TellAccess(CString());
+}
+
 void CGameDlg::TellWin(const char* tail) {
     // After the last move's own news, which may not have been spoken yet.
-    TellAccess(m_strAccessNote + Cyr(" Победа! Поле собрано. Число ходов ") + Number(m_nGameMoves) + Cyr(", время ") +
-               Number(m_nGameSeconds) + Cyr(" сек.") + Cyr(tail));
+    TellOnBoard(m_strAccessNote + Cyr(" Победа! Поле собрано. Число ходов ") + Number(m_nGameMoves) + Cyr(", время ") +
+                Number(m_nGameSeconds) + Cyr(" сек.") + Cyr(tail));
 }
 
 void CGameDlg::PressSlotTold(int k) {
@@ -159,9 +239,11 @@ void CGameDlg::PressSlotTold(int k) {
     PressSlot(k);  // a failure throws, and its message box speaks for itself
     const CString slot = Number(k + 1) + ". ";
     if (wasUsed && !m_bSlotUsed[k])
-        TellAccess(Cyr("Игра из ячейки ") + slot + m_strAccessNote);
+        TellOnBoard(Cyr("Продолжена игра из ячейки ") + slot + Cyr("Поле ") + SizeText(m_nSize) + Cyr(", число ходов ") +
+                    Number(m_nGameMoves) + Cyr(", время ") + Number(m_nGameSeconds) + Cyr(" сек. Пустая клетка: ") +
+                    Place(m_field.m_nBlankRow, m_field.m_nBlankCol) + ".");
     else if (!wasUsed && m_bSlotUsed[k])
-        TellAccess(Cyr("Игра отложена в ячейку ") + slot + m_strAccessNote);
+        TellOnBoard(Cyr("Игра отложена в ячейку ") + slot + m_strAccessNote);
 }
 
 void CGameDlg::EndIfSolved() {
