@@ -49,7 +49,7 @@ void NotifyAccess(CWnd& wnd, int id, AccessChange change);
 // Sends the waiting events now, e.g. before a modal window takes the keyboard.
 void FlushAccess(CWnd& wnd);
 // A control's name for screen readers, where its own text does not say what it
-// does (an empty name keeps the text).
+// does (an empty name keeps the text); a dialog's, where it has no caption.
 void SetAccessName(CWnd& control, const CString& name);
 // A control's description for screen readers (empty: none).
 void SetAccessDescription(CWnd& control, const CString& description);

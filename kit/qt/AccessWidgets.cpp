@@ -185,7 +185,9 @@ using namespace kit_detail;
 void kit_detail::InstallAccessFactory() { QAccessible::installFactory(&Factory); }
 
 void kit::SetAccessName(CWnd& control, const CString& name) {
-    if (QWidget* w = control.Impl()->widget) w->setAccessibleName(ToQ(name));
+    // A dialog is named on its frame, which readers present as the window.
+    WndImpl* impl = control.Impl();
+    if (QWidget* w = impl->frame ? impl->frame : impl->widget) w->setAccessibleName(ToQ(name));
 }
 
 void kit::PresentAfresh(CWnd& control) {

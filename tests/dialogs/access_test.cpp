@@ -93,7 +93,7 @@ private slots:
                                                     {R::StaticText, "1. Игра начинается после щелчка по кнопке \"И\". Задача играющего"},
                                                     {R::Button, "Правила игры"},
                                                     {R::Button, "Управление игрой"}};
-        QTest::newRow("title") << 3 << U("")
+        QTest::newRow("title") << 3 << U("Сведения о создателях")
                                << std::vector<Shown>{{R::StaticText, "Идея и программа:"},
                                                      {R::StaticText, "tilvara.example"},
                                                      {R::Button, "(C)"},

@@ -104,6 +104,22 @@ wait_drawn
 start_orca
 settle
 
+# The title card by where-am-I, and the title panel by its key, its other view by Space.
+xdotool key KP_Enter
+heard "Tilvara\. 15\. Игра для всех, кто умеет считать до 99\. Клавиша G: новая игра\."
+echo "where am I: $step_said"
+settle
+xdotool key t
+heard "^Сведения о создателях dialog"
+echo "title panel: $step_said"
+settle
+xdotool key space
+heard "^TILVARA within the Numerika \(C\) 2026 Tilvara"
+echo "other view: $step_said"
+settle
+xdotool key Escape
+settle
+
 xdotool key g
 heard "^Новое поле 4 на 4\. Пустая клетка: ряд [1-4], столбец [1-4]\.$"
 dealt_gap=$(said_before | grep -E "^Новое поле 4 на 4" | tail -n 1 | sed 's/^.*Пустая клетка: //')
