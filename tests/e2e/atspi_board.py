@@ -83,7 +83,7 @@ win = wait("no frame named Tilvara on the accessibility bus", frame)
 for name in ["Поле", "Выбрать", "Игра", "Результаты", "Скрыть"]:
     if not find(win, "push button", name):
         fail("no push button " + name)
-wait("slot 3 not occupied", lambda: find(win, "push button", "Ячейка 3: занята"))
+wait("slot 3 not occupied", lambda: find(win, "push button", "Ячейка 3: поле 4 на 4, число ходов 5, время 57 сек."))
 if not find(win, "push button", "Ячейка 1: свободна"):
     fail("no free slot 1")
 moves = find(win, "label", "Число ходов")
@@ -95,7 +95,7 @@ if moves.queryText().getText(0, -1) != "Число ходов 0":
 if find(win, "table"):
     fail("a board in the title state")
 
-press(find(win, "push button", "Ячейка 3: занята"))
+press(find(win, "push button", "Ячейка 3: поле 4 на 4, число ходов 5, время 57 сек."))
 board = wait("no board after resuming", lambda: find(win, "table"))
 table = board.queryTable()
 if (table.nRows, table.nColumns) != (4, 4):

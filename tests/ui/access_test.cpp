@@ -119,7 +119,8 @@ private slots:
         QCOMPARE(frame->text(QAccessible::Name), QString("Tilvara"));
         for (const char* name : {"Поле", "Выбрать", "Игра", "Результаты", "Скрыть"})
             QVERIFY2(Find(frame, QAccessible::Button, U(name)), name);
-        QVERIFY(Find(frame, QAccessible::Button, U("Ячейка 3: занята")));
+        // A slot says what it holds.
+        QVERIFY(Find(frame, QAccessible::Button, U("Ячейка 3: поле 4 на 4, число ходов 5, время 57 сек.")));
         for (int k : {1, 2, 4, 5, 6, 7, 8})
             QVERIFY(Find(frame, QAccessible::Button, U("Ячейка %1: свободна").arg(k)));
         QAccessibleInterface* moves = Find(frame, QAccessible::StaticText, U("Число ходов"));
@@ -181,7 +182,7 @@ private slots:
     void actionsPlayAGame() {
         ParkNearlySolvedGame(3, 5, 57);
         QAccessibleInterface* frame = Open();
-        Press(Find(frame, QAccessible::Button, U("Ячейка 3: занята")));
+        Press(Find(frame, QAccessible::Button, U("Ячейка 3: поле 4 на 4, число ходов 5, время 57 сек.")));
         QCOMPARE(m_dlg->m_bRunning, 1);
         QTRY_VERIFY(std::any_of(m_events.begin(), m_events.end(), [](const Event& e) {
             return e.type == QAccessible::Focus && e.name == U("пустая клетка");
@@ -268,7 +269,7 @@ private slots:
             return {};
         };
         m_events.clear();  // the title card's, as the window got the keyboard
-        Press(Find(frame, QAccessible::Button, U("Ячейка 3: занята")));
+        Press(Find(frame, QAccessible::Button, U("Ячейка 3: поле 4 на 4, число ходов %1, время %2 сек.").arg(moves).arg(seconds)));
         QCOMPARE(told(), U("пустая клетка | Продолжена игра из ячейки 3. Поле 4 на 4, число ходов ") + QString::number(moves) +
                              U(", время ") + QString::number(seconds) + U(" сек. Пустая клетка: ряд 4, столбец 3."));
         QCOMPARE(client->focusChild()->text(QAccessible::Name), U("пустая клетка"));

@@ -2,6 +2,7 @@
 // What a screen reader sees of the main window: its drawn regions, described from
 // the layout the last paint stored, and told of a change wherever one is repainted.
 #include "res/Resource.h"
+#include "storage/Slots.h"
 #include "ui/main/GameDlg.h"
 #include "ui/main/ResultsView.h"
 
@@ -60,10 +61,8 @@ void CGameDlg::DescribeAccess(std::vector<CAccessNode>& nodes) const {
     };
     for (int b = 0; b < kButtons; ++b)
         add(kCommand0 + b, 0, Role::PushButton, Cyr(kCommandNames[b]), m_rectButton[b]).pressable = true;
-    for (int k = 0; k < 8; ++k) {
-        const CString name = Cyr("Ячейка ") + Number(k + 1) + Cyr(m_bSlotUsed[k] ? ": занята" : ": свободна");
-        add(kSlot0 + k, 0, Role::PushButton, name, m_rectSlot[k]).pressable = true;
-    }
+    for (int k = 0; k < 8; ++k)
+        add(kSlot0 + k, 0, Role::PushButton, Cyr("Ячейка ") + Number(k + 1) + ": " + SlotHolds(k), m_rectSlot[k]).pressable = true;
     add(kMoves, 0, Role::Label, Cyr("Число ходов"), m_rectMoves).value = Number(m_nGameMoves);
     add(kClock, 0, Role::Label, Cyr("Время (сек)"), m_rectClock).value = m_strClock;
     auto focusOn = [this](CAccessNode& node) {
@@ -151,7 +150,10 @@ void CGameDlg::NotifyRepaint(Region region, int index) {
     // The clock is read on request: an event per tick would have a reader speak every second.
     case Region::ClockText:
     case Region::ClockBox: break;
-    case Region::SlotButton: kit::NotifyAccess(*this, kSlot0 + index, kit::AccessChange::Name); break;
+    case Region::SlotButton:
+        if (index >= 0 && index < 8) m_strSlotHolds[index] = CString();
+        kit::NotifyAccess(*this, kSlot0 + index, kit::AccessChange::Name);
+        break;
     }
 }
 
@@ -166,6 +168,25 @@ void CGameDlg::NotifyRepaintCell(int32_t c, int32_t r) {
         m_strAccessNote = Place(r, c) + ".";
         kit::NotifyAccess(*this, m_nAccessFocus, kit::AccessChange::Focus);
     }
+}
+
+// What slot k holds, as its name tells: read from its file once, and again when the
+// slot changes.
+CString CGameDlg::SlotHolds(int k) const {
+    if (!m_bSlotUsed[k]) return Cyr("свободна");
+    if (m_strSlotHolds[k].IsEmpty()) {
+        CField field;
+        try {
+            LoadFieldFile(SlotPath(k), field);
+        } catch (...) {
+            field.m_nSavedSize = 0;  // unreadable: resuming it will tell why
+        }
+        m_strSlotHolds[k] = IsValidParkedBoard(field)
+                                ? Cyr("поле ") + SizeText(static_cast<uint32_t>(field.m_nSavedSize)) + Cyr(", число ходов ") +
+                                      Number(field.m_nSavedMoves) + Cyr(", время ") + Number(field.m_nSavedSeconds) + Cyr(" сек.")
+                                : Cyr("занята");
+    }
+    return m_strSlotHolds[k];
 }
 
 int CGameDlg::AccessFocus() const {

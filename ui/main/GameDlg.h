@@ -89,6 +89,8 @@ private:
     void TellOnBoard(const CString& note);
     void TellWin(const char* tail);
     int AccessFocus() const;
+    CString SlotHolds(int k) const;
+    mutable CString m_strSlotHolds[8];  // what a used slot holds, read once
     // The results panel's view (0 total, 1 moves, 2 time; -1 hidden), told when the
     // player changes it.
     int ShownView() const;
