@@ -48,6 +48,11 @@ BOOL CParamsDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     NameStepButtons();
     if (CWnd* steps = GetDlgItem(IDC_STEPS)) kit::SetAccessName(*steps, Cyr("Количество шагов:"));
+    // The controls are drawn inside their group's frame but are not its children: the
+    // group a control is in is its description.
+    for (int id = IDC_SIZE_3; id <= IDC_SIZE_10; ++id)
+        if (CWnd* size = GetDlgItem(id)) kit::SetAccessDescription(*size, Cyr("Размер поля"));
+    if (CWnd* steps = GetDlgItem(IDC_STEPS)) kit::SetAccessDescription(*steps, Cyr("Перемешивание"));
     // Tab goes as the dialog reads, left to right and down: the sizes, the steps box,
     // "<" and ">" of each place, OK, Отмена.
     std::vector<int> order;
