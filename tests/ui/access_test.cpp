@@ -311,6 +311,32 @@ private slots:
         QCOMPARE(congratulated, training == 0 && moves < 1000);
     }
 
+    // The results' keys take the reader to what they show: S to the next table at its
+    // top, Page Down a row on, H back to the board with the tables hidden.
+    void theResultsViewsAreTold() {
+        QAccessibleInterface* frame = Open();
+        QVERIFY(frame);
+        m_dlg->OnNewBoard();  // the by-total table
+        auto told = [&](int key) -> QString {
+            m_events.clear();
+            kit::testing::KeyPress(*m_dlg, key);
+            kit::testing::KeyRelease(*m_dlg, key);
+            QString heard;
+            (void)QTest::qWaitFor([&] {
+                for (const Event& e : m_events)
+                    if (e.type == QAccessible::Focus) heard = e.focused ? e.name + " | " + e.description : U("not focused");
+                return !heard.isEmpty();
+            }, 1000);
+            return heard;
+        };
+        const QString top = told(Qt::Key_S);
+        QVERIFY2(top.startsWith("1. ") && top.endsWith(U(" | Результаты 4 на 4, по числу ходов.")), qPrintable(top));
+        const QString next = told(Qt::Key_PageDown);
+        QVERIFY2(next.startsWith("2. ") && next.endsWith(" | "), qPrintable(next));
+        QCOMPARE(FindRole(frame, QAccessible::List)->text(QAccessible::Name), U("Результаты 4 на 4, по числу ходов"));
+        QCOMPARE(told(Qt::Key_H), U("пустая клетка | Таблицы результатов скрыты."));
+    }
+
     // The icon left of the menu bar, the only way to the About box, is a button
     // whose press opens the system menu.
     void theSystemMenuButtonOpensTheSystemMenu() {
