@@ -2,9 +2,11 @@
 # SPDX-License-Identifier: MIT
 # A blind player's game, heard through Debian's screen reader: Orca, started after
 # the game, speaking through speech-dispatcher and espeak-ng into libao's null
-# driver, and what it says read from its debug log. A game is dealt and parked, a 3 x 3 game
-# parked two moves from the end is resumed and won by the arrow keys, the name typed
-# into the congratulation, the hot ten read by flat review and the parked game resumed.
+# driver, and what it says read from its debug log. Only the keyboard: the title card
+# and panel; a game dealt and parked, a 3 x 3 game parked two moves from the end
+# resumed and won by the arrow keys, the name typed into the congratulation, the hot
+# ten read by flat review, their views changed and the parked game resumed; a step in
+# the parameters, the About box's OK, and a page switched in the help window.
 if [ -z "${TILVARA_PRIVATE_BUS:-}" ]; then
     export TILVARA_PRIVATE_BUS=1
     exec dbus-run-session -- "$0" "$@"
