@@ -11,7 +11,7 @@
 class CWnd;
 
 struct CAccessNode {
-    enum class Role { PushButton, Label, Table, Cell, List, ListItem };
+    enum class Role { PushButton, Label, Table, Cell, List, ListItem, Image };
     int id = 0;      // the window's own key of the region, stable while it is shown; not 0
     int parent = 0;  // id of the table or list that holds it; 0: the window itself
     Role role = Role::Label;

@@ -12,6 +12,7 @@ QAccessible::Role QtRole(CAccessNode::Role r) {
     case CAccessNode::Role::Cell: return QAccessible::Cell;
     case CAccessNode::Role::List: return QAccessible::List;
     case CAccessNode::Role::ListItem: return QAccessible::ListItem;
+    case CAccessNode::Role::Image: return QAccessible::Graphic;
     }
     return QAccessible::NoRole;
 }

@@ -98,7 +98,11 @@ private slots:
                                                      {R::StaticText, "tilvara.example"},
                                                      {R::Button, "(C)"},
                                                      {R::Button, "OK"}};
-        QTest::newRow("about") << 4 << U("About Tilvara") << std::vector<Shown>{{R::Button, "OK"}};
+        QTest::newRow("about") << 4 << U("About Tilvara")
+                               << std::vector<Shown>{{R::Button, "OK"},
+                                                     {R::Graphic, "Значок Tilvara"},
+                                                     {R::Graphic, "Логотип Tilvara"},
+                                                     {R::Graphic, "Кот, то грустный, то улыбается"}};
     }
     void eachDialogShowsWhatItDraws() {
         QFETCH(int, which);
