@@ -15,7 +15,6 @@
 #include "kit/qt/Access.h"
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
-#include <QtGui/private/dbusconnection_p.h>
 #include <QtGui/private/qspiaccessiblebridge_p.h>
 
 namespace kit_detail {
@@ -37,18 +36,21 @@ class StatusWatch : public QObject {
 public:
     using QObject::QObject;
 public slots:
-    void Changed(const QString& interface, const QVariantMap&, const QStringList&) {
+    void Changed(const QString& interface, const QVariantMap& changed, const QStringList&) {
         if (interface != QLatin1String("org.a11y.Status")) return;
         QSpiAccessibleBridge* bridge = QSpiAccessibleBridge::instance();
-        DBusConnection* link = bridge ? bridge->*Get(BusLink{}) : nullptr;
+        // The link is a QObject and nothing more; its own class is not exported, so
+        // it is used only as a QObject, and its type is never completed here.
+        QObject* link = bridge ? reinterpret_cast<QObject*>(bridge->*Get(BusLink{})) : nullptr;
         if (!link) return;
         // The bridge reads both flags afresh; if on, it connects and comes on once
-        // connected.
+        // connected, and if off, it goes off.
         QMetaObject::invokeMethod(link, "serviceRegistered", Qt::DirectConnection);
         // Where the X server told the bus's address, the link connected at start,
         // before the bridge listened to it, and the news that it is on was lost.
-        if (link->isEnabled() && !bridge->isActive() && bridge->dBusConnection().isConnected())
-            bridge->enabledChanged(true);
+        const bool on = changed.value(QStringLiteral("IsEnabled")).toBool() ||
+                        changed.value(QStringLiteral("ScreenReaderEnabled")).toBool();
+        if (on && !bridge->isActive() && bridge->dBusConnection().isConnected()) bridge->enabledChanged(true);
     }
 };
 
