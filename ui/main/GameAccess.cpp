@@ -63,15 +63,15 @@ void CGameDlg::DescribeAccess(std::vector<CAccessNode>& nodes) const {
         add(kCommand0 + b, 0, Role::PushButton, Cyr(kCommandNames[b]), m_rectButton[b]).pressable = true;
     for (int k = 0; k < 8; ++k)
         add(kSlot0 + k, 0, Role::PushButton, Cyr("Ячейка ") + Number(k + 1) + ": " + SlotHolds(k), m_rectSlot[k]).pressable = true;
-    add(kMoves, 0, Role::Label, Cyr("Число ходов"), m_rectMoves).value = Number(m_nGameMoves);
-    add(kClock, 0, Role::Label, Cyr("Время (сек)"), m_rectClock).value = m_strClock;
+    add(kMoves, 0, Role::Label, Cyr("Число ходов"), m_rectMoves).value = Number(m_game.GameMoves());
+    add(kClock, 0, Role::Label, Cyr("Время (сек)"), m_rectClock).value = m_game.ClockString();
     auto focusOn = [this](CAccessNode& node) {
         if (node.id != AccessFocus()) return;
         node.focus = true;
         node.description = m_strAccessNote;
     };
 
-    if (m_bTitle) {
+    if (m_game.IsTitle()) {
         // The title card as it reads, and the key that starts.
         CAccessNode& card = add(kTitle, 0, Role::Label,
                                 Cyr("Tilvara. 15. Игра для всех, кто умеет считать до 99. Клавиша G: новая игра."),
@@ -81,12 +81,12 @@ void CGameDlg::DescribeAccess(std::vector<CAccessNode>& nodes) const {
     }
 
     // No board exists before the first one is built or loaded.
-    if (!m_bTitle) {
-        const int n = static_cast<int>(m_nSize);
+    if (!m_game.IsTitle()) {
+        const int n = static_cast<int>(m_game.Size());
         add(kBoard, 0, Role::Table, Cyr("Игровое поле"), m_rectBoardFrame);
         for (int r = 0; r < n; ++r) {
             for (int c = 0; c < n; ++c) {
-                const CFieldRect& cell = m_field.Cell(c, r);
+                const CFieldRect& cell = m_game.Field().Cell(c, r);
                 const int id = CellId(r, c);
                 CAccessNode& node =
                     add(id, kBoard, Role::Cell, cell.m_nTile == n * n ? Cyr(kEmpty) : Number(cell.m_nTile), cell.m_rect);
@@ -101,12 +101,10 @@ void CGameDlg::DescribeAccess(std::vector<CAccessNode>& nodes) const {
 
     // The results panel as drawn: one view at a time, its rows as the text on show.
     using namespace results_view;
-    const int32_t views[3] = {m_bViewTotal, m_bViewMoves, m_bViewTime};
-    const int32_t places[3] = {m_nLastPlaceTotal, m_nLastPlaceMoves, m_nLastPlaceTime};
     for (int v = 0; v < 3; ++v) {
-        if (!views[v]) continue;
-        const CResults& table = Table(m_listResults, v, m_nSize);
-        const Layout& layout = m_bViewDetail ? kDetailLayouts[v] : kDateLayouts[v];
+        if (!m_game.IsViewing(v)) continue;
+        const CResults& table = Table(m_game.Results(), v, m_game.Size());
+        const Layout& layout = m_game.IsDetailView() ? kDetailLayouts[v] : kDateLayouts[v];
         const int list = ListId(v);
         add(list, 0, Role::List, ResultsName(v), m_rectResults);
         for (int i = 1; i <= 10; ++i) {
@@ -119,12 +117,12 @@ void CGameDlg::DescribeAccess(std::vector<CAccessNode>& nodes) const {
                 text = text + " " + (c.what == kDate ? table.m_aDate[e].Format("%d.%m.%y %H:%M")
                                                      : Number(Value(table, c.what, e)));
             }
-            if (i == places[v]) text = text + Cyr(", новая запись");
+            if (i == m_game.LastPlace(v)) text = text + Cyr(", новая запись");
             const int top = kRowTop + kRowPitch * e;
             CAccessNode& node =
                 add(list + i, list, Role::ListItem, text, CRect(m_rectResults.left, top, m_rectResults.right, top + kRowPitch));
             node.row = e;
-            node.selected = i == places[v];
+            node.selected = i == m_game.LastPlace(v);
             focusOn(node);
         }
         break;
@@ -136,9 +134,9 @@ void CGameDlg::NotifyRepaint(Region region, int index) {
     case Region::BoardFrame: {
         // A new or loaded board: the table, maybe of another size, and all its cells;
         // the reader is taken to the gap.
-        const int r = m_field.m_nBlankRow, c = m_field.m_nBlankCol;
+        const int r = m_game.Field().m_nBlankRow, c = m_game.Field().m_nBlankCol;
         m_nAccessFocus = CellId(r, c);
-        m_strAccessNote = Cyr("Новое поле ") + SizeText(m_nSize) + Cyr(". Пустая клетка: ") + Place(r, c) + ".";
+        m_strAccessNote = Cyr("Новое поле ") + SizeText(m_game.Size()) + Cyr(". Пустая клетка: ") + Place(r, c) + ".";
         kit::NotifyAccess(*this, kBoard, kit::AccessChange::Children);
         kit::NotifyAccess(*this, m_nAccessFocus, kit::AccessChange::Focus);
         break;
@@ -158,12 +156,12 @@ void CGameDlg::NotifyRepaint(Region region, int index) {
 }
 
 void CGameDlg::NotifyRepaintCell(int32_t c, int32_t r) {
-    if (m_bTitle) return;
-    const int n = static_cast<int>(m_nSize);
+    if (m_game.IsTitle()) return;
+    const int n = static_cast<int>(m_game.Size());
     kit::NotifyAccess(*this, CellId(r, c), kit::AccessChange::Name);
     // The tile that moved takes the reader along: its number (the cell's name), then
     // its new place.
-    if (m_field.Cell(c, r).m_nTile != n * n) {
+    if (m_game.Field().Cell(c, r).m_nTile != n * n) {
         m_nAccessFocus = CellId(r, c);
         m_strAccessNote = Place(r, c) + ".";
         kit::NotifyAccess(*this, m_nAccessFocus, kit::AccessChange::Focus);
@@ -173,11 +171,11 @@ void CGameDlg::NotifyRepaintCell(int32_t c, int32_t r) {
 // What slot k holds, as its name tells: read from its file once, and again when the
 // slot changes.
 CString CGameDlg::SlotHolds(int k) const {
-    if (!m_bSlotUsed[k]) return Cyr("свободна");
+    if (!m_game.IsSlotUsed(k)) return Cyr("свободна");
     if (m_strSlotHolds[k].IsEmpty()) {
         CField field;
         try {
-            LoadFieldFile(SlotPath(k), field);
+            LoadFieldFile(m_game.SlotPath(k), field);
         } catch (...) {
             field.m_nSavedSize = 0;  // unreadable: resuming it will tell why
         }
@@ -192,7 +190,7 @@ CString CGameDlg::SlotHolds(int k) const {
 int CGameDlg::AccessFocus() const {
     if (m_nAccessFocus) return m_nAccessFocus;
     // Before any news: the title card, or the gap of the board on show.
-    return m_bTitle ? kTitle : CellId(m_field.m_nBlankRow, m_field.m_nBlankCol);
+    return m_game.IsTitle() ? kTitle : CellId(m_game.Field().m_nBlankRow, m_game.Field().m_nBlankCol);
 }
 
 void CGameDlg::TellAccess(const CString& note) {
@@ -207,11 +205,13 @@ void CGameDlg::TellOnBoard(const CString& note) {
 }
 
 CString CGameDlg::ResultsName(int view) const {
-    return Cyr("Результаты ") + SizeText(m_nSize) + ", " + Cyr(kRankings[view]);
+    return Cyr("Результаты ") + SizeText(m_game.Size()) + ", " + Cyr(kRankings[view]);
 }
 
 int CGameDlg::ShownView() const {
-    return m_bViewTotal ? 0 : m_bViewMoves ? 1 : m_bViewTime ? 2 : -1;
+    for (int v = 0; v < 3; ++v)
+        if (m_game.IsViewing(v)) return v;
+    return -1;
 }
 
 // The reader is taken to the table now shown, at the player's new entry or its top,
@@ -222,8 +222,7 @@ void CGameDlg::TellResultsView() {
         TellOnBoard(Cyr("Таблицы результатов скрыты."));
         return;
     }
-    const int32_t places[3] = {m_nLastPlaceTotal, m_nLastPlaceMoves, m_nLastPlaceTime};
-    m_nAccessFocus = ListId(v) + (places[v] ? places[v] : 1);
+    m_nAccessFocus = ListId(v) + (m_game.LastPlace(v) ? m_game.LastPlace(v) : 1);
     TellAccess(ResultsName(v) + ".");
 }
 
@@ -251,26 +250,26 @@ void CGameDlg::StepResultsRow(int step) {
 
 void CGameDlg::TellWin(const char* tail) {
     // After the last move's own news, which may not have been spoken yet.
-    TellOnBoard(m_strAccessNote + Cyr(" Победа! Поле собрано. Число ходов ") + Number(m_nGameMoves) + Cyr(", время ") +
-                Number(m_nGameSeconds) + Cyr(" сек.") + Cyr(tail));
+    TellOnBoard(m_strAccessNote + Cyr(" Победа! Поле собрано. Число ходов ") + Number(m_game.GameMoves()) + Cyr(", время ") +
+                Number(m_game.GameSeconds()) + Cyr(" сек.") + Cyr(tail));
 }
 
 void CGameDlg::PressSlotTold(int k) {
-    const bool wasUsed = m_bSlotUsed[k] != 0;
-    PressSlot(k);  // a failure throws, and its message box speaks for itself
+    const bool wasUsed = m_game.IsSlotUsed(k);
+    m_game.PressSlot(k);  // a failure throws, and its message box speaks for itself
     const CString slot = Number(k + 1) + ". ";
-    if (wasUsed && !m_bSlotUsed[k])
-        TellOnBoard(Cyr("Продолжена игра из ячейки ") + slot + Cyr("Поле ") + SizeText(m_nSize) + Cyr(", число ходов ") +
-                    Number(m_nGameMoves) + Cyr(", время ") + Number(m_nGameSeconds) + Cyr(" сек. Пустая клетка: ") +
-                    Place(m_field.m_nBlankRow, m_field.m_nBlankCol) + ".");
-    else if (!wasUsed && m_bSlotUsed[k])
+    if (wasUsed && !m_game.IsSlotUsed(k))
+        TellOnBoard(Cyr("Продолжена игра из ячейки ") + slot + Cyr("Поле ") + SizeText(m_game.Size()) + Cyr(", число ходов ") +
+                    Number(m_game.GameMoves()) + Cyr(", время ") + Number(m_game.GameSeconds()) + Cyr(" сек. Пустая клетка: ") +
+                    Place(m_game.Field().m_nBlankRow, m_game.Field().m_nBlankCol) + ".");
+    else if (!wasUsed && m_game.IsSlotUsed(k))
         TellOnBoard(Cyr("Игра отложена в ячейку ") + slot + m_strAccessNote);
 }
 
 void CGameDlg::EndIfSolved() {
-    const bool wasRunning = m_bRunning != 0;
-    if (CheckSolved())
+    const bool wasRunning = m_game.IsRunning();
+    if (m_game.CheckSolved())
         RegisterResult();
-    else if (wasRunning && !m_bRunning)
+    else if (wasRunning && !m_game.IsRunning())
         TellWin(" Тренировочная игра: в таблицы не записывается.");
 }
