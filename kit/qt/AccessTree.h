@@ -69,6 +69,18 @@ inline bool AtTextEnd(int count, int offset, int* start, int* end) {
     return true;
 }
 
+// The kit's texts are one line each: the line at any offset, the end included (where
+// a caret after the last character is), is the whole text. A reader's where-am-I
+// reads the line at the caret.
+inline bool WholeLine(QAccessible::TextBoundaryType type, int count, int offset, int* start, int* end) {
+    if (type != QAccessible::LineBoundary && type != QAccessible::ParagraphBoundary && type != QAccessible::NoBoundary)
+        return false;
+    if (offset < 0 || offset > count) return false;
+    *start = 0;
+    *end = count;
+    return true;
+}
+
 // One drawn region, known by its id.
 class NodeIface : public QAccessibleInterface,
                   public QAccessibleActionInterface,
@@ -163,6 +175,7 @@ public:
     }
     int characterCount() const override { return int(Shown().size()); }
     QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
+        if (WholeLine(type, characterCount(), offset, start, end)) return Shown();
         if (AtTextEnd(characterCount(), offset, start, end)) return {};
         return QAccessibleTextInterface::textAtOffset(offset, type, start, end);
     }

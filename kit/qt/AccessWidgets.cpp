@@ -137,6 +137,7 @@ public:
         return {};
     }
     QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
+        if (WholeLine(type, characterCount(), offset, start, end)) return Text()->text(0, characterCount());
         if (AtTextEnd(characterCount(), offset, start, end)) return {};
         return Text()->textAtOffset(offset, type, start, end);
     }

@@ -181,7 +181,7 @@ private slots:
             QCOMPARE(text->characterCount(), 4);
             int start = -1, end = -1;
             for (auto type : {QAccessible::WordBoundary, QAccessible::CharBoundary, QAccessible::LineBoundary}) {
-                QCOMPARE(text->textAtOffset(4, type, &start, &end), QString());
+                QCOMPARE(text->textAtOffset(4, type, &start, &end), type == QAccessible::LineBoundary ? QString("1234") : QString());
                 QCOMPARE(text->textAfterOffset(4, type, &start, &end), QString());
             }
             QCOMPARE(text->textAtOffset(0, QAccessible::WordBoundary, &start, &end), QString("1234"));

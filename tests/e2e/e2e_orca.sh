@@ -146,6 +146,11 @@ echo "congratulation: $step_said"
 xdotool type --delay 50 Reader
 heard "^r ?$"
 settle
+# Where-am-I in the name box reads the whole name.
+xdotool key KP_Enter
+heard "Reader"
+echo "name box: $step_said"
+settle
 xdotool key Return
 heard "^ряд 3, столбец 2\. Победа! Поле собрано\. Число ходов 7, время [0-9]+ сек\.$"
 echo "back on the board: $step_said"
