@@ -330,7 +330,7 @@ private slots:
             return heard;
         };
         const QString top = told(Qt::Key_S);
-        QVERIFY2(top.startsWith("1. ") && top.endsWith(U(" | Результаты 4 на 4, по числу ходов.")), qPrintable(top));
+        QVERIFY2(top.startsWith("1. ") && top.endsWith(" | "), qPrintable(top));
         const QString next = told(Qt::Key_PageDown);
         QVERIFY2(next.startsWith("2. ") && next.endsWith(" | "), qPrintable(next));
         QCOMPARE(FindRole(frame, QAccessible::List)->text(QAccessible::Name), U("Результаты 4 на 4, по числу ходов"));

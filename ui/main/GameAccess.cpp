@@ -222,8 +222,9 @@ void CGameDlg::TellResultsView() {
         TellOnBoard(Cyr("Таблицы результатов скрыты."));
         return;
     }
+    // Each view is a list of its own, whose name a reader speaks as it enters it.
     m_nAccessFocus = ListId(v) + (m_game.LastPlace(v) ? m_game.LastPlace(v) : 1);
-    TellAccess(ResultsName(v) + ".");
+    TellAccess(CString());
 }
 
 void CGameDlg::OnResultsTold() {
