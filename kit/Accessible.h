@@ -11,6 +11,8 @@
 class CWnd;
 
 struct CAccessNode {
+    // A Table's cells are found by row and column, but readers are not told it is a
+    // table, so that they read a cell, not its whole row, when the focus moves.
     enum class Role { PushButton, Label, Table, Cell, List, ListItem, Image };
     int id = 0;      // the window's own key of the region, stable while it is shown; not 0
     int parent = 0;  // id of the table or list that holds it; 0: the window itself

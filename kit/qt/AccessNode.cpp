@@ -8,7 +8,10 @@ QAccessible::Role QtRole(CAccessNode::Role r) {
     switch (r) {
     case CAccessNode::Role::PushButton: return QAccessible::Button;
     case CAccessNode::Role::Label: return QAccessible::StaticText;
-    case CAccessNode::Role::Table: return QAccessible::Table;
+    // A table keeps its table interface under a grouping role: Orca reads a whole row
+    // of a table each time the focus enters another row, which on a board is before
+    // nearly every move's own news.
+    case CAccessNode::Role::Table: return QAccessible::Grouping;
     case CAccessNode::Role::Cell: return QAccessible::Cell;
     case CAccessNode::Role::List: return QAccessible::List;
     case CAccessNode::Role::ListItem: return QAccessible::ListItem;

@@ -92,11 +92,11 @@ if not moves or not clock:
     fail("no counter labels")
 if moves.queryText().getText(0, -1) != "Число ходов 0":
     fail("moves text " + moves.queryText().getText(0, -1))
-if find(win, "table"):
+if find(win, "panel", "Игровое поле"):
     fail("a board in the title state")
 
 press(find(win, "push button", "Ячейка 3: поле 4 на 4, число ходов 5, время 57 сек."))
-board = wait("no board after resuming", lambda: find(win, "table"))
+board = wait("no board after resuming", lambda: find(win, "panel", "Игровое поле"))
 table = board.queryTable()
 if (table.nRows, table.nColumns) != (4, 4):
     fail("board %dx%d" % (table.nRows, table.nColumns))

@@ -125,6 +125,8 @@ settle
 xdotool key g
 heard "^Новое поле 4 на 4\. Пустая клетка: ряд [1-4], столбец [1-4]\.$"
 dealt_gap=$(said_before | grep -E "^Новое поле 4 на 4" | tail -n 1 | sed 's/^.*Пустая клетка: //')
+# The gap is read alone, not the whole row it is in: the news follows it at once.
+if echo "$step_said" | tr '|' '\n' | grep -qE '^[0-9]+\.$'; then fail "a row was read before the deal: $step_said"; fi
 # The slots by their keys: 1 parks the game, 3 resumes the 3 x 3 game.
 xdotool key 1
 heard "^Игра отложена в ячейку 1\. Новое поле 4 на 4\. Пустая клетка: ряд 4, столбец 4\.$"

@@ -143,12 +143,12 @@ private slots:
         QWidget* client = m_dlg->GetSafeHwnd();
         QCOMPARE(moves->rect(), QRect(client->mapToGlobal(QPoint(13, 35)), QSize(84, 35)));
         // The title state has no board yet, nor a results panel.
-        QVERIFY(!FindRole(frame, QAccessible::Table));
+        QVERIFY(!FindRole(frame, QAccessible::Grouping));
         QVERIFY(!FindRole(frame, QAccessible::List));
 
         m_dlg->Game().m_nSize = 5;
         m_dlg->OnNewBoard();
-        QAccessibleInterface* board = FindRole(frame, QAccessible::Table);
+        QAccessibleInterface* board = FindRole(frame, QAccessible::Grouping);
         QVERIFY(board && board->tableInterface());
         QCOMPARE(board->tableInterface()->rowCount(), 5);
         QCOMPARE(board->tableInterface()->columnCount(), 5);
@@ -188,7 +188,7 @@ private slots:
             return e.type == QAccessible::Focus && e.name == U("пустая клетка");
         }));
         QVERIFY(Find(frame, QAccessible::Button, U("Ячейка 3: свободна")));
-        QAccessibleInterface* board = FindRole(frame, QAccessible::Table);
+        QAccessibleInterface* board = FindRole(frame, QAccessible::Grouping);
         QVERIFY(board);
         QAccessibleInterface* moves = Find(frame, QAccessible::StaticText, U("Число ходов"));
         QCOMPARE(moves->text(QAccessible::Value), QString("5"));
