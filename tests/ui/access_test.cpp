@@ -373,7 +373,7 @@ private slots:
             return e.type == QAccessible::Focus && e.description.startsWith(U("Новое поле"));
         }));
         m_events.clear();
-        for (int i = 0; i < 3; ++i) QVERIFY(kit::testing::FireTimer(*m_dlg, 1));
+        for (int i = 0; i < 3; ++i) QVERIFY(TickSecond(*m_dlg));
         QCOMPARE(clock->text(QAccessible::Value), QString("3"));
         QTest::qWait(300);  // longer than any change waits for its paint
         QVERIFY(m_events.empty());

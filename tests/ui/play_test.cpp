@@ -500,7 +500,7 @@ private slots:
     void parkAndResumeThroughTheButtons() {
         CGameDlg& dlg = Open();
         dlg.OnNewGame();
-        dlg.OnTimer(1);
+        QVERIFY(TickSecond(dlg));
         const CField dealt = dlg.Game().m_field;
         Click(dlg.m_rectSlot[5]);
         QCOMPARE(dlg.Game().m_bSlotUsed[5], 1);
@@ -551,8 +551,8 @@ private slots:
         step("the pointer onto И", [&] { kit::testing::MouseMove(dlg, dlg.m_rectButton[CGameDlg::kButtonGame].CenterPoint()); });
         step("the pointer off И", [&] { kit::testing::MouseMove(dlg, kEmpty); });
         click("И, a deal", button(CGameDlg::kButtonGame));
-        step("a tick", [&] { QVERIFY(kit::testing::FireTimer(dlg, 1)); });
-        step("a second tick", [&] { QVERIFY(kit::testing::FireTimer(dlg, 1)); });
+        step("a tick", [&] { QVERIFY(TickSecond(dlg)); });
+        step("a second tick", [&] { QVERIFY(TickSecond(dlg)); });
         click("a tile beside the blank", tile);
         key("Left", Qt::Key_Left);
         key("Up", Qt::Key_Up);
