@@ -177,10 +177,12 @@ xdotool key 1  # the parked game back
 heard "^Продолжена игра из ячейки 1\. Поле 4 на 4, число ходов 0, время 0 сек\. Пустая клетка: ${dealt_gap}$"
 settle
 
-# The parameters by the keyboard: Tab from OK round to the steps box, which reads
-# its whole count, then to ">" of the thousands, whose press is heard.
+# The parameters by the keyboard: what the groups hold, read as the dialog opens; Tab
+# from OK round to the steps box, which reads its whole count, then to ">" of the
+# thousands, whose press is heard.
 xdotool key c
 heard "^Параметры dialog"
+heard "^Размер поля: 4 x 4\. Перемешивание, количество шагов: 101\.$"
 settle
 xdotool key Tab Tab Tab
 heard "^Количество шагов: text\.$"

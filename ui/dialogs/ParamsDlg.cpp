@@ -53,6 +53,16 @@ BOOL CParamsDlg::OnInitDialog() {
     for (int id = IDC_SIZE_3; id <= IDC_SIZE_10; ++id)
         if (CWnd* size = GetDlgItem(id)) kit::SetAccessDescription(*size, Cyr("Размер поля"));
     if (CWnd* steps = GetDlgItem(IDC_STEPS)) kit::SetAccessDescription(*steps, Cyr("Перемешивание"));
+    // The dialog opens at OK, which a reader presents with its description: what the
+    // two groups hold as it opens (Orca reads no label of fewer than three words).
+    if (CWnd* ok = GetDlgItem(IDOK)) {
+        CString now;
+        if (m_sizeIndex >= 0) now.Format("%d x %d. ", m_sizeIndex + 3, m_sizeIndex + 3);
+        CString count;
+        count.Format("%u.", m_steps);
+        kit::SetAccessDescription(*ok, (m_sizeIndex >= 0 ? Cyr("Размер поля: ") + now : CString()) +
+                                           Cyr("Перемешивание, количество шагов: ") + count);
+    }
     // Tab goes as the dialog reads, left to right and down: the sizes, the steps box,
     // "<" and ">" of each place, OK, Отмена.
     std::vector<int> order;
