@@ -91,6 +91,7 @@ void EnsureKitInit() {
     if (done || !qApp) return;
     done = true;
     InstallAccessFactory();
+    FollowAccessStatus();
     // Menu bars stay in their windows, below the caption, as the layout expects, also on
     // desktops that gather menus into a global bar.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);

@@ -379,10 +379,11 @@ private slots:
         QCOMPARE(dlg.Game().m_nLastTile, tile);
         kit::testing::KeyRelease(dlg, key, mods, text);
         QCOMPARE(dlg.Game().m_bRunning, 1);
-        // The digits outside the keypad are no arrows.
+        // The digits outside the keypad are no arrows: 4 parks the game in slot 4.
         kit::testing::KeyPress(dlg, Qt::Key_4, {}, "4");
         kit::testing::KeyRelease(dlg, Qt::Key_4, {}, "4");
-        QCOMPARE(dlg.Game().m_nGameMoves, 1);
+        QCOMPARE(dlg.Game().m_bSlotUsed[3], 1);
+        QCOMPARE(dlg.Game().m_nGameMoves, 0);
     }
 
     // Every repeat of a held arrow is a move; the board is tested on the release,

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "ui/dialogs/ParamsDlg.h"
 
-#include "base/Catalogue.h"
 #include "core/Session.h"
 #include "kit/Accessible.h"
 #include "kit/Dc.h"
+#include "base/Catalogue.h"
 #include "res/Resource.h"
 
 namespace {
@@ -47,16 +47,47 @@ void CParamsDlg::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CParamsDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    // "<" and ">" say to a screen reader what they do.
+    NameStepButtons();
+    if (CWnd* steps = GetDlgItem(IDC_STEPS)) kit::SetAccessName(*steps, Tr("Количество шагов:"));
+    // The controls are drawn inside their group's frame but are not its children: the
+    // group a control is in is its description.
+    for (int id = IDC_SIZE_3; id <= IDC_SIZE_10; ++id)
+        if (CWnd* size = GetDlgItem(id)) kit::SetAccessDescription(*size, Tr("Размер поля"));
+    if (CWnd* steps = GetDlgItem(IDC_STEPS)) kit::SetAccessDescription(*steps, Tr("Перемешивание"));
+    // The dialog opens at OK, which a reader presents with its description: what the
+    // two groups hold as it opens (Orca reads no label of fewer than three words).
+    if (CWnd* ok = GetDlgItem(IDOK)) {
+        CString now;
+        if (m_sizeIndex >= 0) now.Format(Tr("Размер поля: %d x %d. "), m_sizeIndex + 3, m_sizeIndex + 3);
+        CString count;
+        count.Format(Tr("Перемешивание, количество шагов: %u."), m_steps);
+        kit::SetAccessDescription(*ok, now + count);
+    }
+    // Tab goes as the dialog reads, left to right and down: the sizes, the steps box,
+    // "<" and ">" of each place, OK, Отмена.
+    std::vector<int> order;
+    for (int id = IDC_SIZE_3; id <= IDC_SIZE_10; ++id) order.push_back(id);
+    order.push_back(IDC_STEPS);
+    for (int place = 0; place < 4; ++place) {
+        order.push_back(IDC_STEP_DOWN_1000 + place);
+        order.push_back(IDC_STEP_UP_1000 + place);
+    }
+    order.push_back(IDOK);
+    order.push_back(IDCANCEL);
+    kit::SetTabOrder(*this, order);
+    return TRUE;  // focus to the first tab stop, OK
+}
+
+// "<" and ">" say to a screen reader the count they change, before what they do: a
+// press renames the focused button, and the reader speaks the new name.
+void CParamsDlg::NameStepButtons() {
     for (int id = IDC_STEP_DOWN_1000; id <= IDC_STEP_UP_1; ++id) {
         const StepButton& b = kStepButtons[id - IDC_STEP_DOWN_1000];
         CString name;
-        name.Format("%u", b.delta);
-        if (CWnd* button = GetDlgItem(id))
-            kit::SetAccessName(*button, CString(b.up ? Tr("Больше на ") : Tr("Меньше на ")) + name);
+        name.Format(b.up ? Tr("Количество шагов: %u. Больше на %u") : Tr("Количество шагов: %u. Меньше на %u"), m_steps,
+                    b.delta);
+        if (CWnd* button = GetDlgItem(id)) kit::SetAccessName(*button, name);
     }
-    if (CWnd* steps = GetDlgItem(IDC_STEPS)) kit::SetAccessName(*steps, Tr("Количество шагов:"));
-    return TRUE;  // focus to the first tab stop, OK
 }
 
 void CParamsDlg::OnStepButton(UINT nID) {
@@ -67,6 +98,8 @@ void CParamsDlg::OnStepButton(UINT nID) {
     else if (!b.up && m_steps > b.limit)
         m_steps -= b.delta;
     UpdateData(FALSE);
+    NameStepButtons();
+    if (CWnd* button = GetDlgItem(static_cast<int>(nID))) kit::PresentAfresh(*button);
 }
 
 void CParamsDlg::OnSizeButton(UINT nID) {
@@ -74,6 +107,7 @@ void CParamsDlg::OnSizeButton(UINT nID) {
     // The smallest step count that still counts for the leaderboards.
     m_steps = TrainingThreshold(nID - IDC_SIZE_3 + 3);
     UpdateData(FALSE);
+    NameStepButtons();
 }
 
 void CParamsDlg::OnPaint() {
