@@ -343,9 +343,9 @@ int CDC::SetBkMode(int nMode) {
 
 
 CFont* CDC::SelectObject(CFont* pFont) {
-    CFont* previous = const_cast<CFont*>(m_pData->font ? m_pData->font : DefaultFont());
+    CFont* previous = const_cast<CFont*>(m_pData->font ? m_pData->font : DefaultFontObject());
     if (!pFont) return nullptr;
-    m_pData->font = pFont == DefaultFont() ? nullptr : pFont;
+    m_pData->font = pFont == DefaultFontObject() ? nullptr : pFont;
     return previous;
 }
 
