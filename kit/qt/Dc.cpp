@@ -228,7 +228,9 @@ const ShapedLine& Shaped(const FontData& fd, const QString& text) {
         shaped.thickness = thickness;
     }
     shaped.ascent = line.isValid() ? line.ascent() : 0;
-    shaped.width = int(QFontMetrics(fd.font).horizontalAdvance(text));
+    // The line's advance is the text's width as QFontMetrics gives it, without
+    // shaping the text a second time.
+    shaped.width = line.isValid() ? qRound(line.horizontalAdvance()) : QFontMetrics(fd.font).horizontalAdvance(text);
     return *cache.insert(key, std::move(shaped));
 }
 
