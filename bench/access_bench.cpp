@@ -42,7 +42,7 @@ static void BM_AccessWalk(benchmark::State& state) {
     AfxGetApp()->m_pMainWnd = &dlg;
     dlg.Create();
     kit::testing::RenderClient(dlg, false);
-    dlg.ApplyParameters(7000, static_cast<uint32_t>(state.range(0)));
+    dlg.Game().ApplyParameters(7000, static_cast<uint32_t>(state.range(0)));
     dlg.OnNewGame();
     dlg.OnResults();
     kit::testing::RenderClient(dlg, false);

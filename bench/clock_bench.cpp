@@ -15,14 +15,14 @@ static void BM_ClockTick4x4(benchmark::State& state) {
     dlg.OnNewGame();
     kit::testing::RenderUpdate(dlg, img);
     // Four digits, as most of a game shows; kept there so the text keeps its width.
-    dlg.m_nGameSeconds = 1000;
+    dlg.Game().m_nGameSeconds = 1000;
     for (auto _ : state) {
-        if (dlg.m_nGameSeconds >= 9990) dlg.m_nGameSeconds = 1000;
+        if (dlg.Game().m_nGameSeconds >= 9990) dlg.Game().m_nGameSeconds = 1000;
         kit::testing::FireTimer(dlg, 1);
         const QRegion painted = kit::testing::RenderUpdate(dlg, img);
         benchmark::DoNotOptimize(painted.rectCount());
     }
-    state.counters["size"] = double(dlg.m_nSize);
+    state.counters["size"] = double(dlg.Game().m_nSize);
     dlg.DestroyWindow();
     AfxGetApp()->m_pMainWnd = nullptr;
 }

@@ -12,7 +12,7 @@ static void BM_FullPaint10x10(benchmark::State& state) {
     AfxGetApp()->m_pMainWnd = &dlg;
     dlg.Create();
     kit::testing::RenderClient(dlg, false);
-    dlg.ApplyParameters(7000, 10);
+    dlg.Game().ApplyParameters(7000, 10);
     dlg.OnNewGame();
     dlg.OnResults();
     for (auto _ : state) {

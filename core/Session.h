@@ -43,7 +43,7 @@ constexpr uint32_t kMaxSteps = 10000;
 // parameters dialog's preset for that size.
 uint32_t TrainingThreshold(uint32_t n);
 
-// The values and rules of one game; the main window derives from it.
+// The values and rules of one game; the main window owns it (inside CGameState).
 class CGameSession {
 public:
     // The board is constructed with the session, and the random source seeded with it.
@@ -62,6 +62,20 @@ public:
 
     // Start-up defaults of the session values.
     void ResetSession();
+
+    // What a window shows of the game. View v: 0 total, 1 moves, 2 time.
+    const CField& Field() const { return m_field; }
+    CRandom& Random() { return m_random; }
+    uint32_t Size() const { return m_nSize; }
+    uint32_t Steps() const { return m_nSteps; }
+    int32_t GameMoves() const { return m_nGameMoves; }
+    int32_t GameSeconds() const { return m_nGameSeconds; }
+    const CString& ClockString() const { return m_strClock; }
+    bool IsRunning() const { return m_bRunning != 0; }
+    bool IsTitle() const { return m_bTitle != 0; }
+    bool IsViewing(int v) const { return (v == 0 ? m_bViewTotal : v == 1 ? m_bViewMoves : m_bViewTime) != 0; }
+    bool IsDetailView() const { return m_bViewDetail != 0; }
+    int32_t LastPlace(int v) const { return v == 0 ? m_nLastPlaceTotal : v == 1 ? m_nLastPlaceMoves : m_nLastPlaceTime; }
 
     CRandom m_random;  // the program's one source: the shuffle and the default tables draw from it
     CField m_field;

@@ -108,9 +108,6 @@ public:
     // A memory DC; select a bitmap into it before drawing on it or copying from it.
     BOOL CreateCompatibleDC(CDC* pDC);
     BOOL DeleteDC();
-    // Passed as the WM_ICONERASEBKGND wParam.
-    uintptr_t GetSafeHdc() const;
-    static CDC* FromHandle(uintptr_t hdc);
 
     // ---- fills and frames (one-pixel fills, exact colours) ----
     // Also sets the background colour to clr, as the old platform does.

@@ -119,14 +119,14 @@ public:
     BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
 
     void GotoDlgCtrl(CWnd* pWndCtrl);  // focus, and for an edit box select all
-    DWORD GetDefID() const;
+    int GetDefID() const;  // the default push button's id, 0 if none
 
     const CDialogTemplate* GetTemplate() const;
     CWnd* GetOwnerForModal() const;
     bool IsModalRunning() const;  // inside DoModal and not yet ended
 
     // WM_CLOSE → IDCANCEL command; WM_COMMAND IDOK / IDCANCEL → OnOK / OnCancel.
-    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void DefWindowProc(const CMessage& m) override;
     const CMessageMap* GetMessageMap() const override;
 
     int m_nModalResult = 0;

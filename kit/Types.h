@@ -10,12 +10,8 @@
 using UINT = unsigned int;
 using BOOL = int;
 using BYTE = unsigned char;
-using WORD = uint16_t;
 using DWORD = uint32_t;
 using COLORREF = uint32_t;
-using WPARAM = uintptr_t;
-using LPARAM = intptr_t;
-using LRESULT = intptr_t;
 
 constexpr BOOL TRUE = 1;
 constexpr BOOL FALSE = 0;
@@ -27,13 +23,6 @@ constexpr COLORREF RGB(int r, int g, int b) {
 constexpr int GetRValue(COLORREF c) { return int(c & 0xFF); }
 constexpr int GetGValue(COLORREF c) { return int((c >> 8) & 0xFF); }
 constexpr int GetBValue(COLORREF c) { return int((c >> 16) & 0xFF); }
-
-constexpr WORD LOWORD(uintptr_t v) { return WORD(v & 0xFFFF); }
-constexpr LPARAM MAKELPARAM(int lo, int hi) { return LPARAM((uint32_t(lo) & 0xFFFF) | ((uint32_t(hi) & 0xFFFF) << 16)); }
-constexpr WPARAM MAKEWPARAM(int lo, int hi) { return WPARAM(MAKELPARAM(lo, hi)) & 0xFFFFFFFFu; }
-// Signed client coordinates packed into a mouse message's lParam.
-constexpr int GET_X_LPARAM(LPARAM lp) { return int(int16_t(lp & 0xFFFF)); }
-constexpr int GET_Y_LPARAM(LPARAM lp) { return int(int16_t((lp >> 16) & 0xFFFF)); }
 
 struct CSize {
     int cx = 0, cy = 0;
@@ -56,29 +45,23 @@ constexpr UINT WM_TIMER = 0x0113;
 constexpr UINT WM_MOUSEMOVE = 0x0200;
 constexpr UINT WM_LBUTTONDOWN = 0x0201;
 constexpr UINT WM_LBUTTONUP = 0x0202;
-constexpr UINT WM_LBUTTONDBLCLK = 0x0203;  // never sent: windows get a second press instead
 constexpr UINT WM_RBUTTONDOWN = 0x0204;
 constexpr UINT WM_RBUTTONUP = 0x0205;
 constexpr UINT WM_MBUTTONDOWN = 0x0207;
 constexpr UINT WM_MBUTTONUP = 0x0208;
 constexpr UINT WM_MOUSELEAVE = 0x02A3;  // the pointer left the client area (tracking is always on)
-constexpr UINT WM_USER = 0x0400;
 
-// Mouse message flags (wParam / nFlags).
+// Mouse message flags (nFlags).
 constexpr UINT MK_LBUTTON = 0x0001;
 constexpr UINT MK_RBUTTON = 0x0002;
 constexpr UINT MK_SHIFT = 0x0004;
 constexpr UINT MK_CONTROL = 0x0008;
 constexpr UINT MK_MBUTTON = 0x0010;
 
-// Key message nFlags (the high word of lParam): bit 14 = key was already down
-// (an auto-repeated press), bit 15 = key is being released.
+// Key message nFlags: bit 14 = key was already down (an auto-repeated press),
+// bit 15 = key is being released.
 constexpr UINT KF_REPEAT = 0x4000;
 constexpr UINT KF_UP = 0x8000;
-
-// Notification codes in the high word of a WM_COMMAND wParam.
-constexpr UINT BN_CLICKED = 0;
-constexpr UINT EN_CHANGE = 0x0300;
 
 // ---- dialog results and message boxes ------------------------------------
 constexpr int IDOK = 1;
@@ -106,7 +89,7 @@ constexpr UINT MB_TYPEMASK = 0x000F;
 constexpr UINT MB_ICONMASK = 0x00F0;
 constexpr UINT MB_DEFMASK = 0x0F00;
 
-// ---- system commands (WM_SYSCOMMAND wParam; low four bits are the platform's) ---
+// ---- system commands (WM_SYSCOMMAND's id; low four bits are the platform's) ---
 constexpr UINT SC_SIZE = 0xF000;
 constexpr UINT SC_MOVE = 0xF010;
 constexpr UINT SC_MINIMIZE = 0xF020;

@@ -19,7 +19,7 @@
 // Handler signatures by message:
 //   WM_PAINT, WM_CLOSE, WM_DESTROY,
 //   WM_MOUSELEAVE                              void ()
-//   WM_SYSCOMMAND                              void (UINT nID, LPARAM lParam)
+//   WM_SYSCOMMAND                              void (UINT nID)
 //   WM_QUERYDRAGICON                           HCURSOR ()
 //   WM_TIMER                                   void (uintptr_t nIDEvent)
 //   WM_LBUTTONDOWN/UP, WM_RBUTTONDOWN/UP,
@@ -28,8 +28,6 @@
 //   WM_ICONERASEBKGND                          BOOL (CDC* pDC)
 //   command (OnCommand)                        void ()
 //   command range (OnCommandRange)             void (UINT nID)
-// A handler may be a member of any base class of the window (also a second,
-// window-free base): the entry casts the window to the handler's class.
 //
 // Every handler call is guarded: a CException, std::bad_alloc or other
 // std::exception that leaves a handler is shown in a message box and the
@@ -51,6 +49,17 @@ class CIcon;
 using HICON = const CIcon*;
 using HCURSOR = HICON;
 
+// A message and its values, as the kit hands it from a widget to a handler; each
+// kind fills the values it has.
+struct CMessage {
+    UINT message = WM_NULL;
+    uintptr_t id = 0;   // WM_COMMAND: the command; WM_SYSCOMMAND: the system command; WM_TIMER: the timer
+    CPoint point{};     // mouse: client coordinates
+    UINT flags = 0;     // mouse: MK_* buttons and keys held; keys: the scan code's low byte | KF_*
+    UINT key = 0;       // keys: the virtual key
+    CDC* dc = nullptr;  // WM_ICONERASEBKGND
+};
+
 // Anything with a message table: windows and the application object.
 class CCmdTarget;
 
@@ -58,7 +67,7 @@ struct CMessageEntry {
     UINT message = 0;   // WM_COMMAND for command entries
     UINT idFirst = 0;   // command id range, for WM_COMMAND entries
     UINT idLast = 0;
-    std::function<LRESULT(CCmdTarget*, WPARAM, LPARAM)> call;
+    std::function<void(CCmdTarget*, const CMessage&)> call;
 };
 
 class CMessageMap {
@@ -66,7 +75,7 @@ public:
     CMessageMap(const CMessageMap* pBase, std::initializer_list<CMessageEntry> entries)
         : m_pBase(pBase), m_entries(entries) {}
     // First entry of this table (not the base's) for the message, or null.
-    const CMessageEntry* FindHere(UINT message, UINT id) const;
+    const CMessageEntry* FindHere(UINT message, uintptr_t id) const;
     const CMessageMap* GetBase() const { return m_pBase; }
 
 private:
@@ -79,58 +88,38 @@ public:
     virtual ~CCmdTarget() = default;
     virtual const CMessageMap* GetMessageMap() const;  // the empty root table
     // Runs the first matching handler along the table chain; false if none.
-    bool DispatchToTable(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    bool DispatchToTable(const CMessage& m);
 };
 
 namespace kit_detail {
 
-template <class T>
-T* TargetCast(CCmdTarget* p) {
-    if constexpr (std::is_base_of_v<T, CCmdTarget> || std::is_same_v<T, CCmdTarget>)
-        return p;
-    else if constexpr (std::is_base_of_v<CCmdTarget, T>)
-        return static_cast<T*>(p);
-    else
-        return dynamic_cast<T*>(p);  // handler in a window-free second base class
-}
-
-CPoint PointFromLParam(LPARAM lp);
-CDC* DcFromWParam(WPARAM wp);
-LRESULT IconToResult(HICON icon);
-
 template <UINT Msg, class T, class R, class... A>
-LRESULT Crack(T* t, R (T::*pmf)(A...), WPARAM wp, LPARAM lp) {
+void Call(T* t, R (T::*pmf)(A...), const CMessage& m) {
     if constexpr (Msg == WM_PAINT || Msg == WM_CLOSE || Msg == WM_DESTROY || Msg == WM_MOUSELEAVE) {
         static_assert(sizeof...(A) == 0, "handler takes no arguments");
         (t->*pmf)();
-        return 0;
     } else if constexpr (Msg == WM_QUERYDRAGICON) {
         static_assert(sizeof...(A) == 0 && std::is_convertible_v<R, HICON>, "HCURSOR ()");
-        return IconToResult((t->*pmf)());
+        (t->*pmf)();  // nothing reads the icon: the window manager has it from SetIcon
     } else if constexpr (Msg == WM_SYSCOMMAND) {
-        static_assert(std::is_invocable_v<R (T::*)(A...), T*, UINT, LPARAM>, "void (UINT, LPARAM)");
-        (t->*pmf)(UINT(wp), lp);
-        return 0;
+        static_assert(std::is_invocable_v<R (T::*)(A...), T*, UINT>, "void (UINT)");
+        (t->*pmf)(UINT(m.id));
     } else if constexpr (Msg == WM_TIMER) {
         static_assert(std::is_invocable_v<R (T::*)(A...), T*, uintptr_t>, "void (uintptr_t)");
-        (t->*pmf)(uintptr_t(wp));
-        return 0;
+        (t->*pmf)(m.id);
     } else if constexpr (Msg == WM_LBUTTONDOWN || Msg == WM_LBUTTONUP || Msg == WM_RBUTTONDOWN ||
                          Msg == WM_RBUTTONUP || Msg == WM_MBUTTONDOWN || Msg == WM_MBUTTONUP ||
-                         Msg == WM_MOUSEMOVE || Msg == WM_LBUTTONDBLCLK) {
+                         Msg == WM_MOUSEMOVE) {
         static_assert(std::is_invocable_v<R (T::*)(A...), T*, UINT, CPoint>, "void (UINT, CPoint)");
-        (t->*pmf)(UINT(wp), PointFromLParam(lp));
-        return 0;
+        (t->*pmf)(m.flags, m.point);
     } else if constexpr (Msg == WM_KEYDOWN || Msg == WM_KEYUP) {
         static_assert(std::is_invocable_v<R (T::*)(A...), T*, UINT, UINT, UINT>, "void (UINT, UINT, UINT)");
-        (t->*pmf)(UINT(wp), UINT(lp & 0xFFFF), UINT((lp >> 16) & 0xFFFF));
-        return 0;
+        (t->*pmf)(m.key, 1, m.flags);  // every key message is one press
     } else if constexpr (Msg == WM_ICONERASEBKGND) {
         static_assert(std::is_invocable_v<R (T::*)(A...), T*, CDC*>, "BOOL (CDC*)");
-        return LRESULT((t->*pmf)(DcFromWParam(wp)));
+        (t->*pmf)(m.dc);
     } else {
-        static_assert(Msg == WM_NULL, "no cracker for this message");
-        return 0;
+        static_assert(Msg == WM_NULL, "no handler signature for this message");
     }
 }
 
@@ -139,27 +128,25 @@ LRESULT Crack(T* t, R (T::*pmf)(A...), WPARAM wp, LPARAM lp) {
 // Table entry for a window message with its standard handler signature.
 template <UINT Msg, class T, class R, class... A>
 CMessageEntry OnMsg(R (T::*pmf)(A...)) {
-    return CMessageEntry{Msg, 0, 0, [pmf](CCmdTarget* w, WPARAM wp, LPARAM lp) -> LRESULT {
-                             return kit_detail::Crack<Msg>(kit_detail::TargetCast<T>(w), pmf, wp, lp);
+    static_assert(std::is_base_of_v<CCmdTarget, T>, "a handler is a member of the window");
+    return CMessageEntry{Msg, 0, 0, [pmf](CCmdTarget* w, const CMessage& m) {
+                             kit_detail::Call<Msg>(static_cast<T*>(w), pmf, m);
                          }};
 }
 
 // Table entry for one command id (menu item, button, key, or sent by code).
 template <class T, class R>
 CMessageEntry OnCommand(UINT id, R (T::*pmf)()) {
-    return CMessageEntry{WM_COMMAND, id, id, [pmf](CCmdTarget* w, WPARAM, LPARAM) -> LRESULT {
-                             (kit_detail::TargetCast<T>(w)->*pmf)();
-                             return 0;
-                         }};
+    static_assert(std::is_base_of_v<CCmdTarget, T>, "a handler is a member of the window");
+    return CMessageEntry{WM_COMMAND, id, id, [pmf](CCmdTarget* w, const CMessage&) { (static_cast<T*>(w)->*pmf)(); }};
 }
 
 // Table entry for the command ids first..last; the handler gets the id.
 template <class T, class R>
 CMessageEntry OnCommandRange(UINT first, UINT last, R (T::*pmf)(UINT)) {
-    return CMessageEntry{WM_COMMAND, first, last, [pmf](CCmdTarget* w, WPARAM wp, LPARAM) -> LRESULT {
-                             (kit_detail::TargetCast<T>(w)->*pmf)(UINT(LOWORD(wp)));
-                             return 0;
-                         }};
+    static_assert(std::is_base_of_v<CCmdTarget, T>, "a handler is a member of the window");
+    return CMessageEntry{WM_COMMAND, first, last,
+                         [pmf](CCmdTarget* w, const CMessage& m) { (static_cast<T*>(w)->*pmf)(UINT(m.id)); }};
 }
 
 namespace kit_detail {
@@ -175,14 +162,15 @@ public:
 
     // ---- messages ----
     // Dispatches at once through the table (guarded like every handler call).
-    LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
-    // Runs a command exactly as a menu item would: SendMessage(WM_COMMAND, id).
-    void SendCommand(UINT id) { SendMessage(WM_COMMAND, id, 0); }
+    void SendMessage(const CMessage& m);
+    void SendMessage(UINT message) { SendMessage(CMessage{.message = message}); }  // one without values
+    // Runs a command exactly as a menu item would.
+    void SendCommand(UINT id) { SendMessage(CMessage{.message = WM_COMMAND, .id = id}); }
     // Inside a handler: the default processing of the message being handled.
-    LRESULT Default();
+    void Default();
     // Default processing. CWnd: WM_SYSCOMMAND minimise / restore / move / close
     // (close sends WM_CLOSE), WM_ICONERASEBKGND fills the face colour, rest nothing.
-    virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    virtual void DefWindowProc(const CMessage& m);
 
     // ---- painting ----
     void Invalidate(BOOL bErase = TRUE);

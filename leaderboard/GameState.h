@@ -12,7 +12,7 @@ struct CPlaces {
     bool Any() const { return total != 0 || moves != 0 || time != 0; }
 };
 
-// The window-free state of the main window: session, save slots and leaderboard.
+// The game the main window owns: session, save slots and leaderboard.
 class CGameState : public CSlotSession {
 public:
     using CPlaces = ::CPlaces;
@@ -49,6 +49,8 @@ public:
     // The name entry ended without OK: the three tables go back to what they were
     // before RankResult; nothing is written.
     void WithdrawResult();
+
+    const CListResults& Results() const { return m_listResults; }
 
     CListResults m_listResults;
     CString m_strDefaultName[10];

@@ -37,6 +37,11 @@ public:
     // GamesFiles/GameN.GM for slot k.
     std::filesystem::path SlotPath(int k) const;
 
+    bool IsSlotUsed(int k) const { return m_bSlotUsed[k] != 0; }
+    bool IsSlotPressed(int k) const { return m_bSlotPressed[k] != 0; }
+    // A release over slot button k: it is drawn up again.
+    void ReleaseSlot(int k) { m_bSlotPressed[k] = 0; }
+
     CString m_strSlotFile[kSlots];
     int32_t m_bSlotUsed[kSlots] = {};
     int32_t m_bSlotPressed[kSlots] = {};

@@ -345,9 +345,8 @@ public:
                 const CAccessNode* n = it->second->Find(id);
                 if (!n || !n->pressable) return;
                 const CPoint c = n->rect.CenterPoint();
-                const LPARAM at = MAKELPARAM(c.x, c.y);
-                wnd->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
-                wnd->SendMessage(WM_LBUTTONUP, 0, at);
+                wnd->SendMessage({.message = WM_LBUTTONDOWN, .point = c, .flags = MK_LBUTTON});
+                wnd->SendMessage({.message = WM_LBUTTONUP, .point = c});
             },
             Qt::QueuedConnection);
     }

@@ -114,10 +114,6 @@ BOOL CDC::DeleteDC() {
     return was;
 }
 
-uintptr_t CDC::GetSafeHdc() const { return m_pData->valid ? reinterpret_cast<uintptr_t>(this) : 0; }
-
-CDC* CDC::FromHandle(uintptr_t hdc) { return reinterpret_cast<CDC*>(hdc); }
-
 void CDC::FillSolidRect(const CRect& rect, COLORREF clr) {
     FillSolidRect(rect.left, rect.top, rect.Width(), rect.Height(), clr);
 }

@@ -65,7 +65,7 @@ void DestroyFrame(CDialog* dlg, bool notify) {
     impl->paint.pending = QRegion();
     impl->paint.pendingErase = false;
     impl->dialog.defId = 0;
-    if (impl->messages.Empty()) {
+    if (!impl->handling) {
         delete frame;
     } else {
         // Still inside one of its own handlers: let the event loop finish with it.
@@ -83,17 +83,11 @@ const CMessageMap* CDialog::GetMessageMap() const {
     return &map;
 }
 
-LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_CLOSE:
-        return SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED));
-    case WM_COMMAND:
-        if (LOWORD(wParam) == IDOK) OnOK();
-        else if (LOWORD(wParam) == IDCANCEL) OnCancel();
-        return 0;
-    default:
-        return CWnd::DefWindowProc(message, wParam, lParam);
-    }
+void CDialog::DefWindowProc(const CMessage& m) {
+    if (m.message == WM_CLOSE) SendCommand(IDCANCEL);
+    else if (m.message == WM_COMMAND && m.id == IDOK) OnOK();
+    else if (m.message == WM_COMMAND && m.id == IDCANCEL) OnCancel();
+    else CWnd::DefWindowProc(m);
 }
 
 const CDialogTemplate* CDialog::GetTemplate() const {
@@ -154,7 +148,8 @@ static bool CreateDialogWindow(CDialog* dlg, bool modal) {
                                   : (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry() : QRect());
     if (!area.isEmpty()) frame->move(area.center() - QPoint(frame->width() / 2, frame->height() / 2));
 
-    const LRESULT focusDefault = Guarded([dlg] { return LRESULT(dlg->OnInitDialog()); });
+    BOOL focusDefault = FALSE;
+    GuardedCall([&] { focusDefault = dlg->OnInitDialog(); });
     if (!impl->frame) return false;  // destroyed during initialisation
     if (focusDefault) {
         CWnd* first = nullptr;
@@ -254,4 +249,4 @@ void CDialog::GotoDlgCtrl(CWnd* pWndCtrl) {
     if (pWndCtrl->Impl()->control.kind == CtlKind::Edit) static_cast<CEdit*>(pWndCtrl)->SetSel(0, -1);
 }
 
-DWORD CDialog::GetDefID() const { return m_pImpl->dialog.defId ? (DWORD(0x534B) << 16) | DWORD(m_pImpl->dialog.defId) : 0; }
+int CDialog::GetDefID() const { return m_pImpl->dialog.defId; }

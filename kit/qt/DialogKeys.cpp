@@ -52,7 +52,7 @@ bool CanTakeFocus(WndImpl* c) {
     return w && w->isEnabled() && !w->isHidden() && w->focusPolicy() != Qt::NoFocus;
 }
 
-void SendClick(CDialog* dlg, int id) { dlg->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED)); }
+void SendClick(CDialog* dlg, int id) { dlg->SendCommand(UINT(id)); }
 
 void ClickRadio(CDialog* dlg, CWnd* ctl) {
     const int idx = IndexOf(dlg, ctl->Impl()->control.ctrlId);
@@ -124,7 +124,7 @@ void RunEnter(CDialog* dlg) {
         SendClick(dlg, focus->Impl()->control.ctrlId);
         return;
     }
-    const int def = int(LOWORD(dlg->GetDefID()));
+    const int def = dlg->GetDefID();
     if (def != 0) {
         CWnd* b = dlg->GetDlgItem(def);
         if (b && !b->IsWindowEnabled()) return;  // a disabled default button does nothing
@@ -167,7 +167,7 @@ public:
         case Qt::Key_F4:
             // The close command of the system menu, also where no window manager takes the key.
             if (!alt) return false;
-            if (press && dlg->Impl()->dialog.HasSysMenu()) dlg->SendMessage(WM_SYSCOMMAND, SC_CLOSE);
+            if (press && dlg->Impl()->dialog.HasSysMenu()) dlg->SendMessage({.message = WM_SYSCOMMAND, .id = SC_CLOSE});
             return true;
         case Qt::Key_F10:
             if (k->modifiers() != Qt::NoModifier || !dlg->Impl()->dialog.menuBar) return false;

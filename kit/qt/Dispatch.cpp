@@ -4,12 +4,13 @@
 #include <QWidget>
 #include <new>
 #include <unordered_map>
+#include <utility>
 
 #include "kit/App.h"
 #include "kit/Dialog.h"
 #include "kit/qt/Convert.h"
 #include "kit/qt/Dispatch.h"
-#include "kit/qt/MessageStack.h"
+#include "kit/qt/WndImpl.h"
 #include "kit/MsgBox.h"
 #include "base/Exceptions.h"
 
@@ -25,9 +26,9 @@ void ReportException(const char* what, UINT type) {
     }
 }
 
-LRESULT Guarded(const std::function<LRESULT()>& f) {
+void GuardedCall(const std::function<void()>& f) {
     try {
-        return f();
+        f();
     } catch (const CUserException&) {
         // Already reported where it was raised.
     } catch (const CException& e) {
@@ -39,14 +40,6 @@ LRESULT Guarded(const std::function<LRESULT()>& f) {
     } catch (...) {
         ReportException("An unexpected error occurred.", MB_ICONSTOP);
     }
-    return 0;
-}
-
-void GuardedCall(const std::function<void()>& f) {
-    Guarded([&] {
-        f();
-        return LRESULT(0);
-    });
 }
 
 // ---- handles ------------------------------------------------------------------
@@ -70,27 +63,26 @@ CWnd* LookupHandle(QWidget* w) {
 
 // ---- dispatch -----------------------------------------------------------------
 
-CPoint PointFromLParam(LPARAM lp) { return CPoint{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}; }
-CDC* DcFromWParam(WPARAM wp) { return CDC::FromHandle(wp); }
-LRESULT IconToResult(HICON icon) { return reinterpret_cast<LRESULT>(icon); }
-
-LRESULT Dispatch(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    const MessageStack::Handling handling(MessagesOf(*wnd), {message, wParam, lParam});
-    LRESULT result = 0;
-    if (wnd->DispatchToTable(message, wParam, lParam, result)) return result;
-    if (message == WM_COMMAND) {
-        // Commands nobody in the window handles go on to the application.
-        if (CWinApp* app = AfxGetApp(); app && app->DispatchToTable(message, wParam, lParam, result))
-            return result;
-    }
-    return wnd->DefWindowProc(message, wParam, lParam);
+void Dispatch(CWnd* wnd, const CMessage& m) {
+    // The message being handled, for Default; the one outside it comes back after.
+    WndImpl* impl = wnd->Impl();
+    struct Handling {
+        WndImpl* impl;
+        const CMessage* outer;
+        ~Handling() { impl->handling = outer; }
+    } handling{impl, std::exchange(impl->handling, &m)};
+    if (wnd->DispatchToTable(m)) return;
+    // Commands nobody in the window handles go on to the application.
+    if (m.message == WM_COMMAND)
+        if (CWinApp* app = AfxGetApp(); app && app->DispatchToTable(m)) return;
+    wnd->DefWindowProc(m);
 }
 
 }  // namespace kit_detail
 
 // ---- message tables --------------------------------------------------------------
 
-const CMessageEntry* CMessageMap::FindHere(UINT message, UINT id) const {
+const CMessageEntry* CMessageMap::FindHere(UINT message, uintptr_t id) const {
     for (const CMessageEntry& e : m_entries) {
         if (e.message != message) continue;
         if (message == WM_COMMAND && (id < e.idFirst || id > e.idLast)) continue;
@@ -104,11 +96,10 @@ const CMessageMap* CCmdTarget::GetMessageMap() const {
     return &root;
 }
 
-bool CCmdTarget::DispatchToTable(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-    const UINT id = message == WM_COMMAND ? UINT(LOWORD(wParam)) : 0;
+bool CCmdTarget::DispatchToTable(const CMessage& m) {
     for (const CMessageMap* map = GetMessageMap(); map; map = map->GetBase()) {
-        if (const CMessageEntry* e = map->FindHere(message, id)) {
-            result = e->call(this, wParam, lParam);
+        if (const CMessageEntry* e = map->FindHere(m.message, m.id)) {
+            e->call(this, m);
             return true;
         }
     }

@@ -6,13 +6,12 @@
 #include "kit/Types.h"
 
 class CWnd;
+struct CMessage;
 class QWidget;
 
 namespace kit_detail {
 
-// Calls f, reporting any exception in a message box; returns f's result or 0.
-LRESULT Guarded(const std::function<LRESULT()>& f);
-// The same for a call with no result.
+// Calls f, reporting any exception in a message box.
 void GuardedCall(const std::function<void()>& f);
 void ReportException(const char* what, UINT type);
 
@@ -22,6 +21,6 @@ void UnregisterHandle(QWidget* w);
 CWnd* LookupHandle(QWidget* w);  // walks up the parents
 
 // Dispatch without the guard (SendMessage adds it).
-LRESULT Dispatch(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam);
+void Dispatch(CWnd* wnd, const CMessage& m);
 
 }  // namespace kit_detail

@@ -170,7 +170,7 @@ void PopupSystemMenu(CWnd* wnd, const QPoint& globalPos) {
               [frame](UINT id, UINT) -> UINT { return id == SC_RESTORE && !frame->isMinimized() ? MF_GRAYED : 0; });
     popup.exec(globalPos);
     // The command runs once the popup is gone, so a window it opens is not nested in it.
-    if (chosen) wnd->SendMessage(WM_SYSCOMMAND, chosen);
+    if (chosen) wnd->SendMessage({.message = WM_SYSCOMMAND, .id = chosen});
 }
 
 namespace {
@@ -285,7 +285,7 @@ void InstallMenuBar(CWnd* wnd, const CMenuTemplate& tmpl, bool withSysMenu) {
     bar->setFont(ControlFont());
     impl->dialog.menuBar = bar;
     auto choose = [wnd](UINT id) {
-        QTimer::singleShot(0, wnd->GetSafeHwnd(), [wnd, id] { wnd->SendMessage(WM_COMMAND, id); });
+        QTimer::singleShot(0, wnd->GetSafeHwnd(), [wnd, id] { wnd->SendCommand(id); });
     };
     CMenu* menu = impl->dialog.menu.get();
     for (int pos = 0; pos < int(menu->GetMenuItemCount()); ++pos) {

@@ -29,7 +29,7 @@ static UINT MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
 static void DeliverMouse(CWnd* wnd, QMouseEvent* e, UINT message) {
     if (!wnd || wnd->Impl()->InputBlocked()) return;
     const QPoint p = e->position().toPoint();
-    wnd->SendMessage(message, MouseFlags(e->buttons(), e->modifiers()), MAKELPARAM(p.x(), p.y()));
+    wnd->SendMessage({.message = message, .point = {p.x(), p.y()}, .flags = MouseFlags(e->buttons(), e->modifiers())});
 }
 
 static UINT ButtonMessage(Qt::MouseButton b, bool down) {
@@ -81,8 +81,7 @@ static void DeliverKey(CWnd* wnd, QKeyEvent* e, bool press) {
     } else {
         flags |= KF_REPEAT | KF_UP;
     }
-    const LPARAM lp = LPARAM(1) | (LPARAM(flags) << 16);
-    wnd->SendMessage(press ? WM_KEYDOWN : WM_KEYUP, vk, lp);
+    wnd->SendMessage({.message = press ? WM_KEYDOWN : WM_KEYUP, .flags = flags, .key = vk});
 }
 
 // ---- client and frame widgets --------------------------------------------------------

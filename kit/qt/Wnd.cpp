@@ -22,7 +22,6 @@ using namespace kit_detail;
 
 namespace kit_detail {
 PaintState& PaintOf(CWnd& wnd) { return wnd.Impl()->paint; }
-MessageStack& MessagesOf(CWnd& wnd) { return wnd.Impl()->messages; }
 }  // namespace kit_detail
 
 // ---- CWnd --------------------------------------------------------------------------
@@ -39,22 +38,19 @@ const CMessageMap* CWnd::GetMessageMap() const {
     return &map;
 }
 
-LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    return Guarded([&] { return Dispatch(this, message, wParam, lParam); });
+void CWnd::SendMessage(const CMessage& m) {
+    GuardedCall([&] { Dispatch(this, m); });
 }
 
-LRESULT CWnd::Default() {
-    if (m_pImpl->messages.Empty()) return 0;
-    const CurrentMessage m = m_pImpl->messages.Innermost();
-    return DefWindowProc(m.message, m.wParam, m.lParam);
+void CWnd::Default() {
+    if (const CMessage* m = m_pImpl->handling) DefWindowProc(*m);
 }
 
-LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    (void)lParam;
-    switch (message) {
+void CWnd::DefWindowProc(const CMessage& m) {
+    switch (m.message) {
     case WM_SYSCOMMAND: {
         QWidget* frame = m_pImpl->frame;
-        switch (UINT(wParam) & 0xFFF0) {
+        switch (m.id & 0xFFF0) {
         case SC_MINIMIZE:
             if (frame) frame->showMinimized();
             break;
@@ -70,21 +66,19 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         default:
             break;  // size and maximise: the window has a fixed size
         }
-        return 0;
+        break;
     }
-    case WM_ICONERASEBKGND: {
-        CDC* dc = CDC::FromHandle(wParam);
-        if (dc) {
+    case WM_ICONERASEBKGND:
+        if (CDC* dc = m.dc) {
             CRect r;
             GetClientRect(&r);
             COLORREF bk = dc->GetBkColor();
             dc->FillSolidRect(r, GetSysColor(COLOR_BTNFACE));
             dc->SetBkColor(bk);
         }
-        return 1;
-    }
+        break;
     default:
-        return 0;
+        break;
     }
 }
 
@@ -123,7 +117,7 @@ uintptr_t CWnd::SetTimer(uintptr_t nIDEvent, UINT nElapse) {
     auto& slot = m_pImpl->timers.byId[nIDEvent];
     if (!slot) {
         slot = std::make_unique<QTimer>();
-        QObject::connect(slot.get(), &QTimer::timeout, w, [this, nIDEvent] { SendMessage(WM_TIMER, nIDEvent); });
+        QObject::connect(slot.get(), &QTimer::timeout, w, [this, nIDEvent] { SendMessage({.message = WM_TIMER, .id = nIDEvent}); });
     }
     slot->start(int(nElapse));
     return nIDEvent;

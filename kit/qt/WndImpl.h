@@ -6,7 +6,6 @@
 
 #include "kit/qt/ControlData.h"
 #include "kit/qt/DialogData.h"
-#include "kit/qt/MessageStack.h"
 #include "kit/qt/PaintState.h"
 #include "kit/qt/Timers.h"
 #include "kit/Wnd.h"
@@ -22,7 +21,7 @@ struct WndImpl {
     DialogData dialog;
     PaintState paint;
     TimerSet timers;
-    MessageStack messages;
+    const CMessage* handling = nullptr;  // innermost message being handled, for Default
 
     // input is dropped while disabled or while a modal window it owns runs
     int modalOwnedCount = 0;

@@ -277,7 +277,7 @@ UINT TimerPeriod(CWnd& wnd, uintptr_t id) {
 
 bool FireTimer(CWnd& wnd, uintptr_t id) {
     if (!IsTimerSet(wnd, id)) return false;
-    wnd.SendMessage(WM_TIMER, id);
+    wnd.SendMessage({.message = WM_TIMER, .id = id});
     return true;
 }
 

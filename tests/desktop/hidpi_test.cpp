@@ -46,12 +46,12 @@ Mask TextFree(const QImage& logical, const CGameDlg& dlg) {
     m.Exclude(CRect(103, 37, 183, 68));  // clock box inside its edge
     for (const CRect& b : dlg.m_rectButton) m.Exclude(inner(b, 1));
     m.Exclude(inner(dlg.m_rectResults, 0));
-    if (dlg.m_bTitle) {
+    if (dlg.Game().m_bTitle) {
         m.Exclude(CRect(dlg.m_nBoardLeft, dlg.m_nBoardTop, dlg.m_nBoardLeft + dlg.m_nBoardWidth,
                         dlg.m_nBoardTop + dlg.m_nBoardHeight));
     } else {
-        for (int c = 0; c < int(dlg.m_nSize); ++c)
-            for (int r = 0; r < int(dlg.m_nSize); ++r) m.Exclude(inner(dlg.m_field.Cell(c, r).m_rect, 2));
+        for (int c = 0; c < int(dlg.Game().m_nSize); ++c)
+            for (int r = 0; r < int(dlg.Game().m_nSize); ++r) m.Exclude(inner(dlg.Game().m_field.Cell(c, r).m_rect, 2));
     }
     return m;
 }
@@ -99,13 +99,13 @@ enum class Look { Title, Board4, Board10 };
 
 void Prepare(CGameDlg& dlg, Look look) {
     kit::testing::RenderClient(dlg, false);  // the first paint stores the board area
-    dlg.m_bSlotPressed[1] = 1;
+    dlg.Game().m_bSlotPressed[1] = 1;
     dlg.m_bHighlighted[CGameDlg::kButtonBoard] = 1;
     dlg.m_bHighlighted[CGameDlg::kButtonGame] = 1;
     dlg.m_bPressed[CGameDlg::kButtonGame] = 1;
     if (look == Look::Title) return;
     const int n = look == Look::Board4 ? 4 : 10;
-    dlg.ApplyParameters(TrainingThreshold(n), n);
+    dlg.Game().ApplyParameters(TrainingThreshold(n), n);
     dlg.OnNewBoard();
 }
 
@@ -202,7 +202,7 @@ private slots:
         const QImage logical = kit::testing::RenderClientAt(*dlg, 1, false);
         const QImage device = kit::testing::RenderClientAt(*dlg, 2, false);
         const CRect areas[] = {dlg->m_rectButton[CGameDlg::kButtonParams], CRect(13, 13, 97, 35),
-                               dlg->m_field.Cell(0, 0).m_rect};
+                               dlg->Game().m_field.Cell(0, 0).m_rect};
         for (CRect r : areas) {
             r.DeflateRect(2);
             QVERIFY2(MixedBlocks(device, r) >= 10, qPrintable(QString("text at (%1, %2) is enlarged").arg(r.left).arg(r.top)));
@@ -255,14 +255,14 @@ private slots:
             kit::testing::RenderUpdate(*dlg, img);
         }
         // Moves repaint two cells and the moves box each.
-        const int n = int(dlg->m_nSize);
+        const int n = int(dlg->Game().m_nSize);
         for (int c = 0; c < n; ++c)
             for (int r = 0; r < n; ++r) {
-                const CRect& cell = dlg->m_field.Cell(c, r).m_rect;
+                const CRect& cell = dlg->Game().m_field.Cell(c, r).m_rect;
                 kit::testing::Click(*dlg, cell.CenterPoint());
                 kit::testing::RenderUpdate(*dlg, img);
             }
-        QVERIFY(dlg->m_nGameMoves > 0);
+        QVERIFY(dlg->Game().m_nGameMoves > 0);
 
         const QImage full = kit::testing::RenderClientAt(*dlg, ratio, false);
         int differ = 0;

@@ -17,12 +17,9 @@ class CProbeDlg : public CDialog {
 public:
     explicit CProbeDlg(UINT id) : CDialog(id) {}
     QList<int> commands;
-    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (message == WM_COMMAND) {
-            commands << int(LOWORD(wParam));
-            return 0;
-        }
-        return CDialog::DefWindowProc(message, wParam, lParam);
+    void DefWindowProc(const CMessage& m) override {
+        if (m.message == WM_COMMAND) commands << int(m.id);
+        else CDialog::DefWindowProc(m);
     }
 };
 

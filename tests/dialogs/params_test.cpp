@@ -339,25 +339,25 @@ void ParamsTest::mainWindowAppliesResult() {
         game.Create();
         kit::testing::RenderClient(game);  // the board area comes from a paint
         game.SendCommand(ID_GAME_NEW);     // a game in play, to see it end
-        QVERIFY(game.m_bRunning);
+        QVERIFY(game.Game().m_bRunning);
         boxes.calls.clear();
-        const uint32_t stepsBefore = game.m_nSteps;
+        const uint32_t stepsBefore = game.Game().m_nSteps;
         kit::testing::OnNextModal([&](CDialog& d) {
             d.SetDlgItemText(IDC_STEPS, CString::FromUtf8(typed.toStdString()));
             ClickControl(d, ok ? IDOK : IDCANCEL);
         });
         game.OnParameters();
-        QCOMPARE(game.m_nSteps, steps ? uint32_t(steps) : stepsBefore);
-        QCOMPARE(game.m_nSize, 4u);
-        QCOMPARE(game.m_bTraining, training);
+        QCOMPARE(game.Game().m_nSteps, steps ? uint32_t(steps) : stepsBefore);
+        QCOMPARE(game.Game().m_nSize, 4u);
+        QCOMPARE(game.Game().m_bTraining, training);
         QCOMPARE(int(boxes.calls.size()), warnings);
         if (warnings) {
             QCOMPARE(boxes.calls[0].caption, QString("Предупреждение"));
             QCOMPARE(boxes.calls[0].type & MB_ICONMASK, MB_ICONINFORMATION);
             QCOMPARE(boxes.calls[0].text.count('\n'), 2);
         }
-        QVERIFY(!game.m_bRunning);
-        QVERIFY(!game.m_bTitle);
+        QVERIFY(!game.Game().m_bRunning);
+        QVERIFY(!game.Game().m_bTitle);
         game.DestroyWindow();
     }
 }

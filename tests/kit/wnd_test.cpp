@@ -8,12 +8,6 @@
 
 namespace {
 
-// Window-free state whose handlers sit in the table of the window below.
-struct CCounter {
-    int sideCalls = 0;
-    void OnSide() { ++sideCalls; }
-};
-
 class CBaseDlg : public CDialog {
 public:
     CBaseDlg() : CDialog(PlainTemplate()) {}
@@ -30,7 +24,7 @@ public:
     }
 };
 
-class CDerivedDlg : public CBaseDlg, public CCounter {
+class CDerivedDlg : public CBaseDlg {
 public:
     void OnFirst() { log << "derived-first"; }
     void OnSecond() { log << "derived-second"; }
@@ -53,7 +47,6 @@ public:
         static const CMessageMap map(CBaseDlg::GetMessageMap(), {
             OnCommand(100, &CDerivedDlg::OnFirst),
             OnCommand(100, &CDerivedDlg::OnSecond),
-            OnCommand(101, &CDerivedDlg::OnSide),  // member of the window-free base
             OnCommandRange(200, 209, &CDerivedDlg::OnRange),
             OnMsg<WM_CLOSE>(&CDerivedDlg::OnClose),
             OnMsg<WM_TIMER>(&CDerivedDlg::OnTimer),
@@ -116,8 +109,6 @@ void WndTest::tableOrderAndFallback() {
 }
 
 void WndTest::closeDefaultEndsWithCancel() {
-    dlg->SendCommand(101);
-    QCOMPARE(dlg->sideCalls, 1);
     dlg->SendMessage(WM_CLOSE);
     QCOMPARE(dlg->log, QStringList{"close"});
     QCOMPARE(dlg->m_nModalResult, IDCANCEL);

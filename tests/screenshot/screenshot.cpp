@@ -20,11 +20,11 @@ namespace {
 
 // Slides the first movable tile in scan order that is not the one just moved.
 bool MoveOnce(CGameDlg& dlg) {
-    const int n = int(dlg.m_nSize);
+    const int n = int(dlg.Game().m_nSize);
     for (int c = 0; c < n; ++c)
         for (int r = 0; r < n; ++r) {
-            const CFieldRect& cell = dlg.m_field.Cell(c, r);
-            if (cell.m_bMovable && cell.m_nTile != dlg.m_nLastTile) {
+            const CFieldRect& cell = dlg.Game().m_field.Cell(c, r);
+            if (cell.m_bMovable && cell.m_nTile != dlg.Game().m_nLastTile) {
                 kit::testing::Click(dlg, cell.m_rect.CenterPoint());
                 return true;
             }
@@ -47,13 +47,13 @@ int main(int argc, char** argv) {
     ParkNearlySolvedGame(3, 12, 95);
     auto dlg = OpenMainWindow();
     kit::testing::RenderClient(*dlg, false);  // lays out the regions, as the first paint does
-    dlg->m_random.Seed(2026);
+    dlg->Game().m_random.Seed(2026);
     dlg->SendCommand(ID_GAME_NEW);
     for (int i = 0; i < 7; ++i)
         if (!MoveOnce(*dlg)) break;
     for (int s = 0; s < 48; ++s) kit::testing::FireTimer(*dlg, 1);
-    if (!dlg->m_bRunning || dlg->m_nGameMoves != 7) {
-        std::fprintf(stderr, "the game is not in play as planned (moves %d)\n", int(dlg->m_nGameMoves));
+    if (!dlg->Game().m_bRunning || dlg->Game().m_nGameMoves != 7) {
+        std::fprintf(stderr, "the game is not in play as planned (moves %d)\n", int(dlg->Game().m_nGameMoves));
         return 1;
     }
 

@@ -145,7 +145,7 @@ private slots:
         QVERIFY(!FindRole(frame, QAccessible::Table));
         QVERIFY(!FindRole(frame, QAccessible::List));
 
-        m_dlg->m_nSize = 5;
+        m_dlg->Game().m_nSize = 5;
         m_dlg->OnNewBoard();
         QAccessibleInterface* board = FindRole(frame, QAccessible::Table);
         QVERIFY(board && board->tableInterface());
@@ -160,7 +160,7 @@ private slots:
         QCOMPARE(gap->tableCellInterface()->columnIndex(), 4);
         QAccessibleInterface* six = board->tableInterface()->cellAt(1, 0);
         QCOMPARE(six->text(QAccessible::Name), QString("6"));
-        QCOMPARE(six->rect().size(), QSize(m_dlg->m_field.Cell(0, 1).m_rect.Width(), m_dlg->m_field.Cell(0, 1).m_rect.Height()));
+        QCOMPARE(six->rect().size(), QSize(m_dlg->Game().m_field.Cell(0, 1).m_rect.Width(), m_dlg->Game().m_field.Cell(0, 1).m_rect.Height()));
         QCOMPARE(board->indexOfChild(six), 5);
         QCOMPARE(six->parent(), board);
 
@@ -182,7 +182,7 @@ private slots:
         ParkNearlySolvedGame(3, 5, 57);
         QAccessibleInterface* frame = Open();
         Press(Find(frame, QAccessible::Button, U("Ячейка 3: занята")));
-        QCOMPARE(m_dlg->m_bRunning, 1);
+        QCOMPARE(m_dlg->Game().m_bRunning, 1);
         QTRY_VERIFY(std::any_of(m_events.begin(), m_events.end(), [](const Event& e) { return e.type == QAccessible::Focus; }));
         QVERIFY(Find(frame, QAccessible::Button, U("Ячейка 3: свободна")));
         QAccessibleInterface* board = FindRole(frame, QAccessible::Table);
@@ -193,7 +193,7 @@ private slots:
 
         // A tile that is not beside the gap does not move.
         Press(board->tableInterface()->cellAt(0, 0));
-        QCOMPARE(m_dlg->m_nGameMoves, 5);
+        QCOMPARE(m_dlg->Game().m_nGameMoves, 5);
 
         m_events.clear();
         bool congratulated = false;
@@ -204,7 +204,7 @@ private slots:
         });
         Press(board->tableInterface()->cellAt(3, 3));  // tile 15, right of the gap
         QVERIFY(congratulated);
-        QCOMPARE(m_dlg->m_bRunning, 0);
+        QCOMPARE(m_dlg->Game().m_bRunning, 0);
         QCOMPARE(board->tableInterface()->cellAt(3, 2)->text(QAccessible::Name), QString("15"));
         QCOMPARE(board->tableInterface()->cellAt(3, 3)->text(QAccessible::Name), U("пусто"));
         QCOMPARE(moves->text(QAccessible::Value), QString("6"));
@@ -269,8 +269,8 @@ private slots:
         QCOMPARE(told(), U("пусто | Игра из ячейки 3. Новое поле 4 на 4. Пусто: ряд 4, столбец 3."));
         QCOMPARE(client->focusChild()->text(QAccessible::Name), U("пусто"));
         QVERIFY(!client->state().focused);  // the reader stops at the cell, not the client
-        m_dlg->m_bTraining = training;
-        m_dlg->m_nGameSeconds = seconds;
+        m_dlg->Game().m_bTraining = training;
+        m_dlg->Game().m_nGameSeconds = seconds;
         bool congratulated = false;
         kit::testing::OnNextModal([&](CDialog& d) {
             congratulated = true;
@@ -351,21 +351,21 @@ private slots:
     void commandButtonsRunTheirCommands() {
         QAccessibleInterface* frame = Open();
         Press(Find(frame, QAccessible::Button, U("Игра")));
-        QCOMPARE(m_dlg->m_bRunning, 1);
+        QCOMPARE(m_dlg->Game().m_bRunning, 1);
         Press(Find(frame, QAccessible::Button, U("Поле")));
-        QCOMPARE(m_dlg->m_bRunning, 0);
-        QCOMPARE(m_dlg->m_bViewTotal, 1);
+        QCOMPARE(m_dlg->Game().m_bRunning, 0);
+        QCOMPARE(m_dlg->Game().m_bViewTotal, 1);
         Press(Find(frame, QAccessible::Button, U("Результаты")));
-        QCOMPARE(m_dlg->m_bViewMoves, 1);
+        QCOMPARE(m_dlg->Game().m_bViewMoves, 1);
         Press(Find(frame, QAccessible::Button, U("Скрыть")));
-        QCOMPARE(m_dlg->m_bViewMoves, 0);
+        QCOMPARE(m_dlg->Game().m_bViewMoves, 0);
         // The parameters open on the release half of the click, as with the mouse;
         // an action while that dialog is open does nothing.
         bool opened = false;
         kit::testing::OnNextModal([&](CDialog& d) {
             opened = true;
             Press(Find(frame, QAccessible::Button, U("Игра")));
-            QCOMPARE(m_dlg->m_bRunning, 0);
+            QCOMPARE(m_dlg->Game().m_bRunning, 0);
             d.EndDialog(IDCANCEL);
         });
         Press(Find(frame, QAccessible::Button, U("Выбрать")));

@@ -108,8 +108,8 @@ private slots:
             } else {
                 QVERIFY(disk->MakeReadOnly());
             }
-            const int32_t moves = dlg.m_nGameMoves, seconds = dlg.m_nGameSeconds;
-            const CString name = dlg.m_listResults.m_resTotal[1].m_aName[0];
+            const int32_t moves = dlg.Game().m_nGameMoves, seconds = dlg.Game().m_nGameSeconds;
+            const CString name = dlg.Game().m_listResults.m_resTotal[1].m_aName[0];
 
             CloseThroughTheWindow(dlg);
             QCOMPARE(boxes.texts.size(), 1);
@@ -118,14 +118,14 @@ private slots:
             QVERIFY2(text.endsWith("Закрыть игру без сохранения таблиц результатов?"), qPrintable(text));
             // No (by Enter): everything as before, the clock going on.
             QVERIFY(dlg.IsCreated());
-            QCOMPARE(dlg.m_bRunning, 1);
+            QCOMPARE(dlg.Game().m_bRunning, 1);
             QVERIFY(kit::testing::IsTimerSet(dlg, 1));
             QCOMPARE(kit::testing::TimerPeriod(dlg, 1), 1000u);
-            QCOMPARE(dlg.m_nGameMoves, moves);
-            QCOMPARE(dlg.m_nGameSeconds, seconds);
-            QCOMPARE(dlg.m_listResults.m_resTotal[1].m_aName[0], name);
+            QCOMPARE(dlg.Game().m_nGameMoves, moves);
+            QCOMPARE(dlg.Game().m_nGameSeconds, seconds);
+            QCOMPARE(dlg.Game().m_listResults.m_resTotal[1].m_aName[0], name);
             QVERIFY(kit::testing::FireTimer(dlg, 1));
-            QCOMPARE(dlg.m_nGameSeconds, seconds + 1);
+            QCOMPARE(dlg.Game().m_nGameSeconds, seconds + 1);
 
             // Yes: the window closes, without the tables.
             boxes.Answer("&Да");
@@ -150,7 +150,7 @@ private slots:
             QCOMPARE(boxes.texts.size(), 1);
             QVERIFY2(boxes.texts[0].contains(Full("GamesFiles/Results.RES") + ": на этом месте находится папка."),
                      qPrintable(boxes.texts[0]));
-            QCOMPARE(dlg.m_bTitle, 1);
+            QCOMPARE(dlg.Game().m_bTitle, 1);
             guard.done = true;
             CloseThroughTheWindow(dlg);
         });
@@ -174,9 +174,9 @@ private slots:
         QCOMPARE(boxes.texts.size(), 1);  // the file not read
         for (int slot : {0, 1}) {
             kit::testing::Click(*dlg, dlg->m_rectSlot[slot].CenterPoint());
-            QCOMPARE(dlg->m_bRunning, 1);
-            kit::testing::Click(*dlg, dlg->m_field.Cell(3, 3).m_rect.CenterPoint());
-            QCOMPARE(dlg->m_bRunning, 0);  // won
+            QCOMPARE(dlg->Game().m_bRunning, 1);
+            kit::testing::Click(*dlg, dlg->Game().m_field.Cell(3, 3).m_rect.CenterPoint());
+            QCOMPARE(dlg->Game().m_bRunning, 0);  // won
         }
         QCOMPARE(boxes.texts.size(), 2);
         QVERIFY2(boxes.texts[1].contains("не будет сохранен") && boxes.texts[1].contains(Full("GamesFiles/Results.RES")),
@@ -215,10 +215,10 @@ private slots:
         const uint32_t end = CTime::GetCurrentTime().GetTime();
         if (how != "file") fs::current_path("..");
         QCOMPARE(boxes.texts, QStringList{message});
-        QCOMPARE(dlg->m_bTitle, 1);
-        QCOMPARE(dlg->m_nSize, 4u);
+        QCOMPARE(dlg->Game().m_bTitle, 1);
+        QCOMPARE(dlg->Game().m_nSize, 4u);
         for (int s = 0; s < 8; ++s)
-            for (const CResults* t : {&dlg->m_listResults.m_resTime[s], &dlg->m_listResults.m_resTotal[s]})
+            for (const CResults* t : {&dlg->Game().m_listResults.m_resTime[s], &dlg->Game().m_listResults.m_resTotal[s]})
                 for (int j = 0; j < 10; ++j) {
                     QVERIFY(t->m_aName[j].GetLength() > 0);
                     QVERIFY2(t->m_aDate[j].GetTime() + kMostBack >= start, qPrintable(QString::number(start - t->m_aDate[j].GetTime())));

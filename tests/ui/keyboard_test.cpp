@@ -58,10 +58,10 @@ private:
 
     // G deals a new game, and an arrow then slides a tile: the keys are the game's.
     void CheckGameHasTheKeys(CGameDlg& dlg) {
-        const uint32_t steps = dlg.m_nSteps;
+        const uint32_t steps = dlg.Game().m_nSteps;
         Tap(dlg, Qt::Key_G, {}, "g");
-        QCOMPARE(dlg.m_bRunning, 1);
-        QCOMPARE(dlg.m_nSteps, steps + 1);
+        QCOMPARE(dlg.Game().m_bRunning, 1);
+        QCOMPARE(dlg.Game().m_nSteps, steps + 1);
         QVERIFY(!OpenPopup());
         // Some arrow always has a tile beside the blank to slide.
         for (int key : {Qt::Key_Left, Qt::Key_Right}) {
@@ -69,7 +69,7 @@ private:
             kit::testing::KeyRelease(dlg, key);
             QVERIFY(!OpenPopup());
         }
-        QVERIFY(dlg.m_nGameMoves >= 1);
+        QVERIFY(dlg.Game().m_nGameMoves >= 1);
         QVERIFY(kit::testing::FrameWidget(dlg)->isVisible());
     }
 
@@ -117,7 +117,7 @@ private slots:
         QVERIFY(HighlightedPixelsOfFirstItem(bar) > 20);
         // The game's letters are the bar's now: F neither builds a board nor reaches the window.
         Tap(dlg, Qt::Key_F, {}, "f");
-        QCOMPARE(dlg.m_bTitle, 1);
+        QCOMPARE(dlg.Game().m_bTitle, 1);
         if (leave == "click") {
             kit::testing::Click(dlg, CPoint{3, 3});  // the window's own frame: empty ground
         } else if (leave == "escape") {
@@ -138,7 +138,7 @@ private slots:
         QVERIFY(!bar->hasFocus());
         QCOMPARE(HighlightedPixelsOfFirstItem(bar), 0);
         Tap(dlg, Qt::Key_F, {}, "f");
-        QCOMPARE(dlg.m_bTitle, 0);
+        QCOMPARE(dlg.Game().m_bTitle, 0);
         CheckGameHasTheKeys(dlg);
     }
 

@@ -25,6 +25,9 @@ const QRgb kFace = Rgb(212, 208, 200), kWhite = Rgb(255, 255, 255), kShadow = Rg
              qPrintable(QString("pixel (%1, %2) is %3, expected %4").arg(x).arg(y) \
                             .arg(Describe((img).pixel((x), (y)))).arg(Describe(colour))))
 
+// The window owns its game and is only its host: the rules are not a base of the window.
+static_assert(!std::is_base_of_v<CGameSession, CGameDlg> && std::is_base_of_v<ISessionHost, CGameDlg>);
+
 }  // namespace
 
 class MainWindowTest : public MainWindowTestCase {
@@ -51,7 +54,7 @@ private slots:
         std::filesystem::create_directory("GamesFiles");
         WriteFileBytes("GamesFiles/Game2.GM", {0});
         auto dlg = OpenMainWindow();
-        dlg->m_bSlotPressed[2] = 1;
+        dlg->Game().m_bSlotPressed[2] = 1;
         const QImage img = kit::testing::RenderClient(*dlg, false);
         QCOMPARE(dlg->m_rectSlot[0], CRect(79, 284, 99, 299));
         QCOMPARE(dlg->m_rectSlot[7], CRect(247, 284, 267, 299));
@@ -124,7 +127,7 @@ private slots:
         QFETCH(CRect, raised);
         auto dlg = OpenMainWindow();
         kit::testing::RenderClient(*dlg, false);  // the first paint stores the board area
-        dlg->ApplyParameters(TrainingThreshold(n), n);
+        dlg->Game().ApplyParameters(TrainingThreshold(n), n);
         dlg->OnNewBoard();
         const QImage img = kit::testing::RenderClient(*dlg, false);
         PIXEL_IS(img, sunken.left, sunken.top, kShadow);
@@ -133,13 +136,13 @@ private slots:
         PIXEL_IS(img, raised.left + 1, raised.top + 1, kWhite);
         PIXEL_IS(img, raised.right - 1, raised.bottom - 1, kDark);
         // The blank is green and sunken; the board frame itself has no edge now.
-        const CRect blank = dlg->m_field.Cell(n - 1, n - 1).m_rect;
+        const CRect blank = dlg->Game().m_field.Cell(n - 1, n - 1).m_rect;
         PIXEL_IS(img, blank.left, blank.top, kShadow);
         PIXEL_IS(img, (blank.left + blank.right) / 2, (blank.top + blank.bottom) / 2, Rgb(0, 255, 0));
         PIXEL_IS(img, 572, 310, kFace);
         PIXEL_IS(img, 275, 13, kFace);
         // Tile numbers in dark blue inside a tile, none in the blank.
-        QVERIFY(CountNear(img, dlg->m_field.Cell(0, 0).m_rect, Rgb(0, 0, 120)) > 0);
+        QVERIFY(CountNear(img, dlg->Game().m_field.Cell(0, 0).m_rect, Rgb(0, 0, 120)) > 0);
         QCOMPARE(CountNear(img, blank, Rgb(0, 0, 120)), 0);
         dlg->DestroyWindow();
     }
@@ -147,9 +150,9 @@ private slots:
     void titleStateDrawsNoBoard() {
         auto dlg = OpenMainWindow();
         const QImage img = kit::testing::RenderClient(*dlg, false);
-        QCOMPARE(dlg->m_bTitle, 1);
-        QCOMPARE(dlg->m_nSize, 4u);
-        QCOMPARE(dlg->m_nSteps, 100u);
+        QCOMPARE(dlg->Game().m_bTitle, 1);
+        QCOMPARE(dlg->Game().m_nSize, 4u);
+        QCOMPARE(dlg->Game().m_nSteps, 100u);
         // Raised board frame, sunken title card, credits strip black, no green blank.
         PIXEL_IS(img, 275, 13, kWhite);
         PIXEL_IS(img, 572, 310, kDark);
@@ -172,7 +175,7 @@ private slots:
         QVERIFY(CountColour(img, banner, Rgb(255, 30, 0)) > 0);
 
         dlg->OnNewBoard();  // shows the table by total
-        dlg->m_nLastPlaceTotal = 3;
+        dlg->Game().m_nLastPlaceTotal = 3;
         img = kit::testing::RenderClient(*dlg, false);
         QCOMPARE(CountColour(img, banner, Rgb(255, 255, 0)), 0);
         PIXEL_IS(img, 16, 83, kWhite);
@@ -189,7 +192,7 @@ private slots:
         auto dlg = OpenMainWindow();
         dlg->OnNewGame();
         auto widthAt = [&](int seconds) {
-            dlg->m_nGameSeconds = seconds - 1;
+            dlg->Game().m_nGameSeconds = seconds - 1;
             dlg->OnTimer(1);
             kit::testing::RenderClient(*dlg, false);
             return dlg->m_rectClockText.Width();
@@ -221,8 +224,8 @@ private slots:
         auto dlg = OpenMainWindow();
         if (how != "resume") {
             dlg->OnNewGame();
-            dlg->m_nGameSeconds = seconds;
-            dlg->m_strClock.Format("%d", seconds);
+            dlg->Game().m_nGameSeconds = seconds;
+            dlg->Game().m_strClock.Format("%d", seconds);
         }
         QImage img = kit::testing::RenderClient(*dlg, false);
         (void)kit::testing::RenderUpdate(*dlg, img);
@@ -238,7 +241,7 @@ private slots:
         const QImage whole = kit::testing::RenderClient(*dlg, false);
         const QRect box(101, 35, 84, 35);
         QVERIFY2(img.copy(box) == whole.copy(box),
-                 qPrintable("the clock box shows \"" + QString::fromLatin1(dlg->m_strClock.Bytes().c_str()) +
+                 qPrintable("the clock box shows \"" + QString::fromLatin1(dlg->Game().m_strClock.Bytes().c_str()) +
                             "\" cut off"));
         dlg->DestroyWindow();
     }
@@ -249,7 +252,7 @@ private slots:
         WriteFileBytes("GamesFiles/Game7.GM", {});
         auto dlg = OpenMainWindow();
         QVERIFY(std::filesystem::is_regular_file("GamesFiles/Results.RES"));
-        for (int k = 0; k < 8; ++k) QCOMPARE(dlg->m_bSlotUsed[k], (k == 1 || k == 6) ? 1 : 0);
+        for (int k = 0; k < 8; ++k) QCOMPARE(dlg->Game().m_bSlotUsed[k], (k == 1 || k == 6) ? 1 : 0);
 
         // 240 entries of 17 bytes plus the names; what was written is what was read.
         const auto bytes = ReadFileBytes("GamesFiles/Results.RES");
@@ -263,8 +266,8 @@ private slots:
         for (int s = 0; s < 8; ++s)
             for (int e = 0; e < 10; ++e) {
                 names += 3 * size_t(fromFile.m_resTotal[s].m_aName[e].GetLength());
-                QCOMPARE(fromFile.m_resTotal[s].m_aName[e], dlg->m_listResults.m_resTotal[s].m_aName[e]);
-                QCOMPARE(fromFile.m_resTime[s].m_aTotal[e], dlg->m_listResults.m_resTime[s].m_aTotal[e]);
+                QCOMPARE(fromFile.m_resTotal[s].m_aName[e], dlg->Game().m_listResults.m_resTotal[s].m_aName[e]);
+                QCOMPARE(fromFile.m_resTime[s].m_aTotal[e], dlg->Game().m_listResults.m_resTime[s].m_aTotal[e]);
             }
         QCOMPARE(bytes.size(), 4080 + names);
         dlg->DestroyWindow();
@@ -288,7 +291,7 @@ private slots:
         TestApp().m_pMainWnd = &dlg;
         const int result = kit::testing::RunModal(dlg, [&](CDialog&) {
             dlg.OnNewGame();  // a game in play is neither parked nor recorded
-            dlg.m_listResults.m_resTotal[0].m_aName[0] = CString("Changed");
+            dlg.Game().m_listResults.m_resTotal[0].m_aName[0] = CString("Changed");
             if (how == "close") CloseThroughTheWindow(dlg);  // as the window manager asks
             else if (how == "alt+f4") kit::testing::KeyPress(dlg, Qt::Key_F4, Qt::AltModifier);
             else if (how == "exit") QVERIFY(kit::testing::TriggerMenuItem(dlg, ID_GAME_EXIT));
@@ -300,7 +303,7 @@ private slots:
         const auto bytes = ReadFileBytes("GamesFiles/Results.RES");
         const std::string text(bytes.begin(), bytes.end());
         QCOMPARE(text.find("Changed") != std::string::npos, saves);
-        for (int k = 0; k < 8; ++k) QVERIFY(!std::filesystem::exists(dlg.SlotPath(k)));
+        for (int k = 0; k < 8; ++k) QVERIFY(!std::filesystem::exists(dlg.Game().SlotPath(k)));
     }
 
     void systemMenuHasTheAboutItem() {

@@ -3,6 +3,8 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QtTest>
+#include <functional>
+#include <memory>
 
 #include "WindowTestSupport.h"
 #include "kit/App.h"
@@ -71,8 +73,8 @@ private:
     // A game in play on the ordered 4 x 4 board, blank at (3, 3).
     void PlayOrdered(CGameDlg& dlg) {
         dlg.OnNewGame();
-        dlg.m_field.Build(4, dlg.m_nBoardLeft + 3, dlg.m_nBoardTop + 3, dlg.m_nBoardWidth / 4 - 1);
-        dlg.m_field.Shuffle(0, dlg.m_random);  // marks the blank's neighbours movable
+        dlg.Game().m_field.Build(4, dlg.m_nBoardLeft + 3, dlg.m_nBoardTop + 3, dlg.m_nBoardWidth / 4 - 1);
+        dlg.Game().m_field.Shuffle(0, dlg.Game().m_random);  // marks the blank's neighbours movable
     }
 
 private slots:
@@ -85,10 +87,10 @@ private slots:
     void winFromAParkedGameRecordsTheName() {
         ParkNearlySolvedGame(3, 5, 57);
         CGameDlg& dlg = Open();
-        QCOMPARE(dlg.m_bSlotUsed[2], 1);
+        QCOMPARE(dlg.Game().m_bSlotUsed[2], 1);
         Click(dlg.m_rectSlot[2]);  // resume
-        QCOMPARE(dlg.m_bRunning, 1);
-        QCOMPARE(dlg.m_strClock, CString("57"));
+        QCOMPARE(dlg.Game().m_bRunning, 1);
+        QCOMPARE(dlg.Game().m_strClock, CString("57"));
         QVERIFY(!std::filesystem::exists("GamesFiles/Game3.GM"));
 
         int shownTotal = -1, shownMoves = -1;
@@ -99,16 +101,16 @@ private slots:
             kit::testing::TypeText(d, QString::fromUtf8("Вася"));
             kit::testing::KeyPress(d, Qt::Key_Return);
         });
-        Click(dlg.m_field.Cell(3, 3).m_rect);  // the last move; the release finds it solved
-        QCOMPARE(dlg.m_bRunning, 0);
-        QCOMPARE(dlg.m_nGameMoves, 6);
+        Click(dlg.Game().m_field.Cell(3, 3).m_rect);  // the last move; the release finds it solved
+        QCOMPARE(dlg.Game().m_bRunning, 0);
+        QCOMPARE(dlg.Game().m_nGameMoves, 6);
         QCOMPARE(shownTotal, 1);  // 63 beats every default total of 4 x 4
         QCOMPARE(shownMoves, 1);
         QVERIFY(FileHas("GamesFiles/Results.RES", "\x04\xC2\xE0\xF1\xFF"));
-        QCOMPARE(dlg.m_listResults.m_resTotal[1].m_aName[0], Cyr("Вася"));
+        QCOMPARE(dlg.Game().m_listResults.m_resTotal[1].m_aName[0], Cyr("Вася"));
         // The panel shows the total table (best place, total before moves) with row 1 blue.
-        QCOMPARE(dlg.m_bViewTotal, 1);
-        QCOMPARE(dlg.m_nLastPlaceTotal, 1);
+        QCOMPARE(dlg.Game().m_bViewTotal, 1);
+        QCOMPARE(dlg.Game().m_nLastPlaceTotal, 1);
         const QImage img = kit::testing::RenderClient(dlg, false);
         QVERIFY(CountNear(img, CRect(20, 115, 265, 130), Rgb(0, 0, 255)) > 20);
         QCOMPARE(CountNear(img, CRect(20, 130, 265, 270), Rgb(0, 0, 255)), 0);
@@ -117,7 +119,7 @@ private slots:
     void escapeWithdrawsTheResult() {
         ParkNearlySolvedGame(1, 5, 57);
         CGameDlg& dlg = Open();
-        const CResults before = dlg.m_listResults.m_resTotal[1];
+        const CResults before = dlg.Game().m_listResults.m_resTotal[1];
         const auto fileBefore = ReadFileBytes("GamesFiles/Results.RES");
         Click(dlg.m_rectSlot[0]);
         bool shown = false;
@@ -126,14 +128,14 @@ private slots:
             kit::testing::TypeText(d, "Nobody");
             kit::testing::KeyPress(d, Qt::Key_Escape);
         });
-        Click(dlg.m_field.Cell(3, 3).m_rect);
+        Click(dlg.Game().m_field.Cell(3, 3).m_rect);
         QVERIFY(shown);
         for (int e = 0; e < 10; ++e) {
-            QCOMPARE(dlg.m_listResults.m_resTotal[1].m_aName[e], before.m_aName[e]);
-            QCOMPARE(dlg.m_listResults.m_resTotal[1].m_aTotal[e], before.m_aTotal[e]);
+            QCOMPARE(dlg.Game().m_listResults.m_resTotal[1].m_aName[e], before.m_aName[e]);
+            QCOMPARE(dlg.Game().m_listResults.m_resTotal[1].m_aTotal[e], before.m_aTotal[e]);
         }
         QVERIFY(ReadFileBytes("GamesFiles/Results.RES") == fileBefore);
-        QCOMPARE(dlg.m_nLastPlaceTotal, 0);
+        QCOMPARE(dlg.Game().m_nLastPlaceTotal, 0);
     }
 
     void resultOutsideEveryTableShowsNothing() {
@@ -146,8 +148,8 @@ private slots:
             shown = true;
             d.EndDialog(IDOK);
         });
-        Click(dlg.m_field.Cell(3, 3).m_rect);
-        QCOMPARE(dlg.m_bRunning, 0);
+        Click(dlg.Game().m_field.Cell(3, 3).m_rect);
+        QCOMPARE(dlg.Game().m_bRunning, 0);
         QVERIFY(!shown);
         QVERIFY(ReadFileBytes("GamesFiles/Results.RES") == fileBefore);
         CDialog spare(IDD_TITLE);  // takes the unused hook, so no later test inherits it
@@ -174,11 +176,11 @@ private slots:
         QFETCH(int, view);
         CGameDlg& dlg = Open();
         dlg.OnResults();
-        dlg.NameResult(CString("X"), CPlaces{total, moves, time});
-        QCOMPARE(dlg.m_bViewTotal, view == 0 ? 1 : 0);
-        QCOMPARE(dlg.m_bViewMoves, view == 1 ? 1 : 0);
-        QCOMPARE(dlg.m_bViewTime, view == 2 ? 1 : 0);
-        QCOMPARE(dlg.m_bViewDetail, 0);
+        dlg.Game().NameResult(CString("X"), CPlaces{total, moves, time});
+        QCOMPARE(dlg.Game().m_bViewTotal, view == 0 ? 1 : 0);
+        QCOMPARE(dlg.Game().m_bViewMoves, view == 1 ? 1 : 0);
+        QCOMPARE(dlg.Game().m_bViewTime, view == 2 ? 1 : 0);
+        QCOMPARE(dlg.Game().m_bViewDetail, 0);
     }
 
     void boardButtonActsOnThePressParametersOnTheRelease() {
@@ -186,8 +188,8 @@ private slots:
         dlg.OnNewGame();
         const CPoint board = dlg.m_rectButton[CGameDlg::kButtonBoard].CenterPoint();
         kit::testing::MouseDown(dlg, board);
-        QCOMPARE(dlg.m_bRunning, 0);  // ended on the press
-        QVERIFY(dlg.m_field.IsSolved(4));
+        QCOMPARE(dlg.Game().m_bRunning, 0);  // ended on the press
+        QVERIFY(dlg.Game().m_field.IsSolved(4));
         kit::testing::MouseUp(dlg, board);
 
         const CPoint params = dlg.m_rectButton[CGameDlg::kButtonParams].CenterPoint();
@@ -207,17 +209,17 @@ private slots:
     void heldKeyRunsItsCommandOnce() {
         CGameDlg& dlg = Open();
         dlg.OnNewGame();
-        const uint32_t steps = dlg.m_nSteps;
+        const uint32_t steps = dlg.Game().m_nSteps;
         kit::testing::KeyPress(dlg, Qt::Key_G);
-        QCOMPARE(dlg.m_nSteps, steps + 1);
+        QCOMPARE(dlg.Game().m_nSteps, steps + 1);
         for (int i = 0; i < 5; ++i) kit::testing::KeyPress(dlg, Qt::Key_G, {}, "g", true);
         kit::testing::KeyRelease(dlg, Qt::Key_G);
-        QCOMPARE(dlg.m_nSteps, steps + 1);
+        QCOMPARE(dlg.Game().m_nSteps, steps + 1);
         QCOMPARE(dlg.m_bPressed[CGameDlg::kButtonGame], 0);
         // The same physical key under a Russian layout ("П" on G).
         kit::testing::KeyPress(dlg, 0x041F, {}, QString::fromUtf8("п"));
         kit::testing::KeyRelease(dlg, 0x041F, {}, QString::fromUtf8("п"));
-        QCOMPARE(dlg.m_nSteps, steps + 2);
+        QCOMPARE(dlg.Game().m_nSteps, steps + 2);
     }
 
     // Alt with a letter is a system key: the menu bar's mnemonics see it, the
@@ -239,8 +241,8 @@ private slots:
         dlg.OnResults();
         std::vector<int32_t> dealt;
         for (int c = 0; c < 4; ++c)
-            for (int r = 0; r < 4; ++r) dealt.push_back(dlg.m_field.Cell(c, r).m_nTile);
-        const uint32_t steps = dlg.m_nSteps;
+            for (int r = 0; r < 4; ++r) dealt.push_back(dlg.Game().m_field.Cell(c, r).m_nTile);
+        const uint32_t steps = dlg.Game().m_nSteps;
         bool opened = false;
         kit::testing::OnNextModal([&](CDialog& d) {
             opened = true;
@@ -248,11 +250,11 @@ private slots:
         });
         kit::testing::KeyPress(dlg, key, Qt::AltModifier, text);
         kit::testing::KeyRelease(dlg, key, Qt::AltModifier, text);
-        QCOMPARE(dlg.m_bRunning, 1);
+        QCOMPARE(dlg.Game().m_bRunning, 1);
         for (int c = 0; c < 4; ++c)
-            for (int r = 0; r < 4; ++r) QCOMPARE(dlg.m_field.Cell(c, r).m_nTile, dealt[size_t(c * 4 + r)]);
-        QCOMPARE(dlg.m_nSteps, steps);
-        QCOMPARE(dlg.m_bViewTotal, 1);
+            for (int r = 0; r < 4; ++r) QCOMPARE(dlg.Game().m_field.Cell(c, r).m_nTile, dealt[size_t(c * 4 + r)]);
+        QCOMPARE(dlg.Game().m_nSteps, steps);
+        QCOMPARE(dlg.Game().m_bViewTotal, 1);
         for (int b = 0; b < CGameDlg::kButtons; ++b) QCOMPARE(dlg.m_bShown[b], 0);
         QVERIFY(!opened);
         kit::testing::ForgetNextModal();  // not left for a later test
@@ -268,7 +270,7 @@ private slots:
         QCOMPARE(menu->title(), QString::fromUtf8("И&гра"));
         menu->close();
         kit::testing::KeyRelease(dlg, 0x0413, Qt::AltModifier, QString::fromUtf8("г"));
-        QCOMPARE(dlg.m_bRunning, 1);
+        QCOMPARE(dlg.Game().m_bRunning, 1);
     }
 
     // A real message box, closed by a key; the next key goes wherever the
@@ -317,7 +319,7 @@ private slots:
         if (inDialog) QCOMPARE(focusAfterBox, IDC_STEPS);
         QTRY_COMPARE(QGuiApplication::focusWindow(), mainFrame->windowHandle());
         QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_G);
-        QCOMPARE(dlg.m_bRunning, 1);
+        QCOMPARE(dlg.Game().m_bRunning, 1);
     }
 
     void keyOverTheHoveredButtonDoesNothing() {
@@ -326,7 +328,7 @@ private slots:
         kit::testing::MouseMove(dlg, dlg.m_rectButton[CGameDlg::kButtonGame].CenterPoint());
         kit::testing::KeyPress(dlg, Qt::Key_G);
         kit::testing::KeyRelease(dlg, Qt::Key_G);
-        QCOMPARE(dlg.m_bRunning, 0);
+        QCOMPARE(dlg.Game().m_bRunning, 0);
         // C over "В" still opens the parameters on key-up.
         kit::testing::MouseMove(dlg, dlg.m_rectButton[CGameDlg::kButtonParams].CenterPoint());
         bool opened = false;
@@ -364,23 +366,23 @@ private slots:
         QFETCH(int, dr);
         CGameDlg& dlg = Open();
         PlayOrdered(dlg);
-        dlg.m_field.MoveTile(2, 3);
-        dlg.m_field.MoveTile(2, 2);  // the blank at (2, 2), a tile on every side
-        const int tile = dlg.m_field.Cell(2 + dc, 2 + dr).m_nTile;
+        dlg.Game().m_field.MoveTile(2, 3);
+        dlg.Game().m_field.MoveTile(2, 2);  // the blank at (2, 2), a tile on every side
+        const int tile = dlg.Game().m_field.Cell(2 + dc, 2 + dr).m_nTile;
         const Qt::KeyboardModifiers mods = keypad ? Qt::KeypadModifier : Qt::NoModifier;
         const QString text = key >= Qt::Key_0 && key <= Qt::Key_9 ? QString(QChar(key)) : QString();
         kit::testing::KeyPress(dlg, key, mods, text);
-        QCOMPARE(dlg.m_field.m_nBlankCol, 2 + dc);
-        QCOMPARE(dlg.m_field.m_nBlankRow, 2 + dr);
-        QCOMPARE(dlg.m_field.Cell(2, 2).m_nTile, tile);
-        QCOMPARE(dlg.m_nGameMoves, 1);
-        QCOMPARE(dlg.m_nLastTile, tile);
+        QCOMPARE(dlg.Game().m_field.m_nBlankCol, 2 + dc);
+        QCOMPARE(dlg.Game().m_field.m_nBlankRow, 2 + dr);
+        QCOMPARE(dlg.Game().m_field.Cell(2, 2).m_nTile, tile);
+        QCOMPARE(dlg.Game().m_nGameMoves, 1);
+        QCOMPARE(dlg.Game().m_nLastTile, tile);
         kit::testing::KeyRelease(dlg, key, mods, text);
-        QCOMPARE(dlg.m_bRunning, 1);
+        QCOMPARE(dlg.Game().m_bRunning, 1);
         // The digits outside the keypad are no arrows.
         kit::testing::KeyPress(dlg, Qt::Key_4, {}, "4");
         kit::testing::KeyRelease(dlg, Qt::Key_4, {}, "4");
-        QCOMPARE(dlg.m_nGameMoves, 1);
+        QCOMPARE(dlg.Game().m_nGameMoves, 1);
     }
 
     // Every repeat of a held arrow is a move; the board is tested on the release,
@@ -390,17 +392,17 @@ private slots:
         PlayOrdered(dlg);
         kit::testing::KeyPress(dlg, Qt::Key_Right);
         for (int i = 0; i < 3; ++i) kit::testing::KeyPress(dlg, Qt::Key_Right, {}, {}, true);
-        QCOMPARE(dlg.m_field.m_nBlankCol, 0);  // the last repeat found no tile left of the blank
-        QCOMPARE(dlg.m_nGameMoves, 3);
+        QCOMPARE(dlg.Game().m_field.m_nBlankCol, 0);  // the last repeat found no tile left of the blank
+        QCOMPARE(dlg.Game().m_nGameMoves, 3);
         kit::testing::KeyRelease(dlg, Qt::Key_Right);
-        QCOMPARE(dlg.m_bRunning, 1);
+        QCOMPARE(dlg.Game().m_bRunning, 1);
         kit::testing::KeyPress(dlg, Qt::Key_Left);
         kit::testing::KeyPress(dlg, Qt::Key_Left, {}, {}, true);
         kit::testing::KeyPress(dlg, Qt::Key_Left, {}, {}, true);
-        QCOMPARE(dlg.m_field.m_nBlankCol, 3);
-        QCOMPARE(dlg.m_nGameMoves, 6);
-        QVERIFY(dlg.m_field.IsSolved(4));
-        QCOMPARE(dlg.m_bRunning, 1);  // ordered, but not tested before the release
+        QCOMPARE(dlg.Game().m_field.m_nBlankCol, 3);
+        QCOMPARE(dlg.Game().m_nGameMoves, 6);
+        QVERIFY(dlg.Game().m_field.IsSolved(4));
+        QCOMPARE(dlg.Game().m_bRunning, 1);  // ordered, but not tested before the release
         bool congratulated = false;
         kit::testing::OnNextModal([&](CDialog& d) {
             congratulated = true;
@@ -409,26 +411,26 @@ private slots:
         });
         kit::testing::KeyRelease(dlg, Qt::Key_Left);
         QVERIFY(congratulated);
-        QCOMPARE(dlg.m_bRunning, 0);
-        QCOMPARE(dlg.m_nGameMoves, 6);
-        QCOMPARE(dlg.m_listResults.m_resMoves[1].m_aName[0], CString("Keys"));
+        QCOMPARE(dlg.Game().m_bRunning, 0);
+        QCOMPARE(dlg.Game().m_nGameMoves, 6);
+        QCOMPARE(dlg.Game().m_listResults.m_resMoves[1].m_aName[0], CString("Keys"));
     }
 
     // A game started, played and won with keys only (a short training deal).
     void wholeGameFromTheKeyboard() {
         CGameDlg& dlg = Open();
-        dlg.ApplyParameters(1, 3);
+        dlg.Game().ApplyParameters(1, 3);
         kit::testing::KeyPress(dlg, Qt::Key_G);
         kit::testing::KeyRelease(dlg, Qt::Key_G);
-        QCOMPARE(dlg.m_bRunning, 1);
-        const std::vector<int> keys = ArrowsToSolve(dlg.m_field, 3, 4);
-        QVERIFY(!keys.empty() || dlg.m_field.IsSolved(3));
+        QCOMPARE(dlg.Game().m_bRunning, 1);
+        const std::vector<int> keys = ArrowsToSolve(dlg.Game().m_field, 3, 4);
+        QVERIFY(!keys.empty() || dlg.Game().m_field.IsSolved(3));
         for (int key : keys) {
             kit::testing::KeyPress(dlg, key);
             kit::testing::KeyRelease(dlg, key);
         }
-        QCOMPARE(dlg.m_nGameMoves, int(keys.size()));
-        QCOMPARE(dlg.m_bRunning, 0);
+        QCOMPARE(dlg.Game().m_nGameMoves, int(keys.size()));
+        QCOMPARE(dlg.Game().m_bRunning, 0);
         QVERIFY(!kit::testing::IsTimerSet(dlg, 1));
     }
 
@@ -436,18 +438,18 @@ private slots:
         CGameDlg& dlg = Open();
         kit::testing::KeyPress(dlg, Qt::Key_Left);  // title state: no board yet
         kit::testing::KeyRelease(dlg, Qt::Key_Left);
-        QCOMPARE(dlg.m_bTitle, 1);
+        QCOMPARE(dlg.Game().m_bTitle, 1);
         dlg.OnNewBoard();  // ordered board, no game
         for (const Arrow& a : kArrows) {
             kit::testing::KeyPress(dlg, a.key);
             kit::testing::KeyRelease(dlg, a.key);
         }
-        QCOMPARE(dlg.m_field.m_nBlankCol, 3);
-        QCOMPARE(dlg.m_field.m_nBlankRow, 3);
-        QCOMPARE(dlg.m_nGameMoves, 0);
+        QCOMPARE(dlg.Game().m_field.m_nBlankCol, 3);
+        QCOMPARE(dlg.Game().m_field.m_nBlankRow, 3);
+        QCOMPARE(dlg.Game().m_nGameMoves, 0);
         // While a dialog is open the main window takes no key.
         dlg.OnNewGame();
-        const CField dealt = dlg.m_field;
+        const CField dealt = dlg.Game().m_field;
         bool ran = false;
         kit::testing::OnNextModal([&](CDialog& d) {
             for (const Arrow& a : kArrows) {
@@ -459,56 +461,126 @@ private slots:
         });
         dlg.OnHelpControls();
         QVERIFY(ran);
-        QCOMPARE(dlg.m_nGameMoves, 0);
-        QCOMPARE(dlg.m_field.m_nBlankCol, dealt.m_nBlankCol);
-        QCOMPARE(dlg.m_field.m_nBlankRow, dealt.m_nBlankRow);
+        QCOMPARE(dlg.Game().m_nGameMoves, 0);
+        QCOMPARE(dlg.Game().m_field.m_nBlankCol, dealt.m_nBlankCol);
+        QCOMPARE(dlg.Game().m_field.m_nBlankRow, dealt.m_nBlankRow);
     }
 
     void slotPressedOutsideReleaseStaysPressed() {
         CGameDlg& dlg = Open();
         kit::testing::MouseDown(dlg, dlg.m_rectSlot[4].CenterPoint());
         kit::testing::MouseUp(dlg, {5, 5});
-        QCOMPARE(dlg.m_bSlotPressed[4], 1);
+        QCOMPARE(dlg.Game().m_bSlotPressed[4], 1);
         QImage img = kit::testing::RenderClient(dlg, false);
         QCOMPARE(img.pixel(dlg.m_rectSlot[4].left, dlg.m_rectSlot[4].top) & 0xFFFFFF, Rgb(128, 128, 128) & 0xFFFFFF);
         kit::testing::Click(dlg, dlg.m_rectSlot[4].CenterPoint());
-        QCOMPARE(dlg.m_bSlotPressed[4], 0);
-        QCOMPARE(dlg.m_bSlotUsed[4], 0);  // free slot, no game: nothing parked
+        QCOMPARE(dlg.Game().m_bSlotPressed[4], 0);
+        QCOMPARE(dlg.Game().m_bSlotUsed[4], 0);  // free slot, no game: nothing parked
     }
 
     void tilePressesThatMustNotMove() {
         CGameDlg& dlg = Open();
         dlg.OnNewBoard();
-        dlg.m_field.Shuffle(0, dlg.m_random);  // neighbours movable, yet no game runs
-        Click(dlg.m_field.Cell(2, 3).m_rect);
-        QVERIFY(dlg.m_field.IsSolved(4));
-        QCOMPARE(dlg.m_nGameMoves, 0);
+        dlg.Game().m_field.Shuffle(0, dlg.Game().m_random);  // neighbours movable, yet no game runs
+        Click(dlg.Game().m_field.Cell(2, 3).m_rect);
+        QVERIFY(dlg.Game().m_field.IsSolved(4));
+        QCOMPARE(dlg.Game().m_nGameMoves, 0);
 
         dlg.OnNewGame();
-        const int bc = dlg.m_field.m_nBlankCol, br = dlg.m_field.m_nBlankRow;
+        const int bc = dlg.Game().m_field.m_nBlankCol, br = dlg.Game().m_field.m_nBlankRow;
         const int c = bc >= 2 ? bc - 2 : bc + 2;  // two cells away: not next to the blank
-        const CField before = dlg.m_field;
-        Click(dlg.m_field.Cell(c, br).m_rect);
-        QCOMPARE(dlg.m_nGameMoves, 0);
-        QCOMPARE(dlg.m_field.m_nBlankCol, before.m_nBlankCol);
-        QVERIFY(dlg.m_field.Cell(c, br) == before.Cell(c, br));
+        const CField before = dlg.Game().m_field;
+        Click(dlg.Game().m_field.Cell(c, br).m_rect);
+        QCOMPARE(dlg.Game().m_nGameMoves, 0);
+        QCOMPARE(dlg.Game().m_field.m_nBlankCol, before.m_nBlankCol);
+        QVERIFY(dlg.Game().m_field.Cell(c, br) == before.Cell(c, br));
     }
 
     void parkAndResumeThroughTheButtons() {
         CGameDlg& dlg = Open();
         dlg.OnNewGame();
         dlg.OnTimer(1);
-        const CField dealt = dlg.m_field;
+        const CField dealt = dlg.Game().m_field;
         Click(dlg.m_rectSlot[5]);
-        QCOMPARE(dlg.m_bSlotUsed[5], 1);
-        QCOMPARE(dlg.m_bRunning, 0);
+        QCOMPARE(dlg.Game().m_bSlotUsed[5], 1);
+        QCOMPARE(dlg.Game().m_bRunning, 0);
         QVERIFY(std::filesystem::exists("GamesFiles/Game6.GM"));
         Click(dlg.m_rectSlot[5]);
-        QCOMPARE(dlg.m_bRunning, 1);
-        QCOMPARE(dlg.m_strClock, CString("1"));
+        QCOMPARE(dlg.Game().m_bRunning, 1);
+        QCOMPARE(dlg.Game().m_strClock, CString("1"));
         QVERIFY(kit::testing::IsTimerSet(dlg, 1));
         for (int c = 0; c < 4; ++c)
-            for (int r = 0; r < 4; ++r) QCOMPARE(dlg.m_field.Cell(c, r).m_nTile, dealt.Cell(c, r).m_nTile);
+            for (int r = 0; r < 4; ++r) QCOMPARE(dlg.Game().m_field.Cell(c, r).m_nTile, dealt.Cell(c, r).m_nTile);
+    }
+
+    // Whatever a step changes on screen is repainted: painting just what it
+    // invalidated over the picture before it gives the picture a whole paint gives.
+    void everyChangeIsRepainted() {
+        ParkNearlySolvedGame(3, 5, 57);
+        CGameDlg& dlg = Open();
+        QImage shown = kit::testing::RenderClient(dlg, false);
+        kit::testing::RenderUpdate(dlg, shown);
+        // A click is three steps (the pointer there, the press, the release) and a key two:
+        // what one shows must not wait for the next.
+        std::vector<std::pair<QString, std::function<void()>>> steps;
+        auto click = [&](const char* what, std::function<CRect()> where) {
+            auto at = std::make_shared<CPoint>();
+            steps.push_back({QString("the pointer onto %1").arg(what), [&dlg, at, where] {
+                                 *at = where().CenterPoint();
+                                 kit::testing::MouseMove(dlg, *at);
+                             }});
+            steps.push_back({QString("the press of %1").arg(what), [&dlg, at] { kit::testing::MouseDown(dlg, *at); }});
+            steps.push_back({QString("the release of %1").arg(what), [&dlg, at] { kit::testing::MouseUp(dlg, *at); }});
+        };
+        auto key = [&](const char* what, int k) {
+            steps.push_back({QString("%1 down").arg(what), [&dlg, k] { kit::testing::KeyPress(dlg, k); }});
+            steps.push_back({QString("%1 up").arg(what), [&dlg, k] { kit::testing::KeyRelease(dlg, k); }});
+        };
+        auto step = [&](const char* what, std::function<void()> f) { steps.push_back({what, std::move(f)}); };
+        auto button = [&dlg](int b) { return [&dlg, b] { return dlg.m_rectButton[b]; }; };
+        auto slot = [&dlg](int k) { return [&dlg, k] { return dlg.m_rectSlot[k]; }; };
+        auto tile = [&dlg] {
+            const CField& f = dlg.Game().Field();
+            for (int c = 0; c < 4; ++c)
+                for (int r = 0; r < 4; ++r)
+                    if (f.Cell(c, r).m_bMovable) return f.Cell(c, r).m_rect;
+            return CRect();
+        };
+        const CPoint kEmpty{150, 150};  // in the hidden results panel: nothing there acts on a move
+        step("the pointer onto И", [&] { kit::testing::MouseMove(dlg, dlg.m_rectButton[CGameDlg::kButtonGame].CenterPoint()); });
+        step("the pointer off И", [&] { kit::testing::MouseMove(dlg, kEmpty); });
+        click("И, a deal", button(CGameDlg::kButtonGame));
+        step("a tick", [&] { QVERIFY(kit::testing::FireTimer(dlg, 1)); });
+        step("a second tick", [&] { QVERIFY(kit::testing::FireTimer(dlg, 1)); });
+        click("a tile beside the blank", tile);
+        key("Left", Qt::Key_Left);
+        key("Up", Qt::Key_Up);
+        key("Right", Qt::Key_Right);
+        key("Down", Qt::Key_Down);
+        click("Р, the moves table", button(CGameDlg::kButtonResults));
+        click("the panel, its detail", [&dlg] { return dlg.m_rectResults; });
+        key("S, the time table", Qt::Key_S);
+        click("С, the panel hidden", button(CGameDlg::kButtonHide));
+        click("slot 6, the game parked", slot(5));
+        click("slot 6, resumed", slot(5));
+        click("slot 3, resumed over it", slot(2));
+        click("П, the ordered board", button(CGameDlg::kButtonBoard));
+        key("G, a deal", Qt::Key_G);
+        for (const auto& [name, run] : steps) {
+            run();
+            kit::testing::RenderUpdate(dlg, shown);
+            const QImage whole = kit::testing::RenderClient(dlg, false);
+            int differ = 0;
+            QString first;
+            for (int y = 0; y < whole.height(); ++y)
+                for (int x = 0; x < whole.width(); ++x)
+                    if (shown.pixel(x, y) != whole.pixel(x, y) && differ++ == 0)
+                        first = QString("(%1, %2) shows %3, a whole paint %4")
+                                    .arg(x).arg(y).arg(Describe(shown.pixel(x, y))).arg(Describe(whole.pixel(x, y)));
+            QVERIFY2(differ == 0, qPrintable(QString("after %1: %2 pixels not repainted; %3").arg(name).arg(differ).arg(first)));
+        }
+        QVERIFY(dlg.Game().IsRunning());
+        QVERIFY(!dlg.Game().IsSlotUsed(2));
     }
 };
 

@@ -50,19 +50,19 @@ void CGameDlg::DescribeAccess(std::vector<CAccessNode>& nodes) const {
     for (int b = 0; b < kButtons; ++b)
         add(kCommand0 + b, 0, Role::PushButton, Cyr(kCommandNames[b]), m_rectButton[b]).pressable = true;
     for (int k = 0; k < 8; ++k) {
-        const CString name = Cyr("Ячейка ") + Number(k + 1) + Cyr(m_bSlotUsed[k] ? ": занята" : ": свободна");
+        const CString name = Cyr("Ячейка ") + Number(k + 1) + Cyr(m_game.IsSlotUsed(k) ? ": занята" : ": свободна");
         add(kSlot0 + k, 0, Role::PushButton, name, m_rectSlot[k]).pressable = true;
     }
-    add(kMoves, 0, Role::Label, Cyr("Число ходов"), m_rectMoves).value = Number(m_nGameMoves);
-    add(kClock, 0, Role::Label, Cyr("Время (сек)"), m_rectClock).value = m_strClock;
+    add(kMoves, 0, Role::Label, Cyr("Число ходов"), m_rectMoves).value = Number(m_game.GameMoves());
+    add(kClock, 0, Role::Label, Cyr("Время (сек)"), m_rectClock).value = m_game.ClockString();
 
     // No board exists before the first one is built or loaded.
-    if (!m_bTitle) {
-        const int n = static_cast<int>(m_nSize);
+    if (!m_game.IsTitle()) {
+        const int n = static_cast<int>(m_game.Size());
         add(kBoard, 0, Role::Table, Cyr("Игровое поле"), m_rectBoardFrame);
         for (int r = 0; r < n; ++r) {
             for (int c = 0; c < n; ++c) {
-                const CFieldRect& cell = m_field.Cell(c, r);
+                const CFieldRect& cell = m_game.Field().Cell(c, r);
                 const int id = CellId(r, c);
                 CAccessNode& node =
                     add(id, kBoard, Role::Cell, cell.m_nTile == n * n ? Cyr("пусто") : Number(cell.m_nTile), cell.m_rect);
@@ -79,14 +79,13 @@ void CGameDlg::DescribeAccess(std::vector<CAccessNode>& nodes) const {
 
     // The results panel as drawn: one view at a time, its rows as the text on show.
     using namespace results_view;
-    const int32_t views[3] = {m_bViewTotal, m_bViewMoves, m_bViewTime};
-    const int32_t places[3] = {m_nLastPlaceTotal, m_nLastPlaceMoves, m_nLastPlaceTime};
+    const uint32_t size = m_game.Size();
     for (int v = 0; v < 3; ++v) {
-        if (!views[v]) continue;
-        const CResults& table = Table(m_listResults, v, m_nSize);
-        const Layout& layout = m_bViewDetail ? kDetailLayouts[v] : kDateLayouts[v];
+        if (!m_game.IsViewing(v)) continue;
+        const CResults& table = Table(m_game.Results(), v, size);
+        const Layout& layout = m_game.IsDetailView() ? kDetailLayouts[v] : kDateLayouts[v];
         CString title;
-        title.Format("%ux%u, ", m_nSize, m_nSize);
+        title.Format("%ux%u, ", size, size);
         add(kResults, 0, Role::List, title + Cyr(layout.header[0]), m_rectResults);
         for (int i = 1; i <= 10; ++i) {
             const int e = i - 1;
@@ -102,7 +101,7 @@ void CGameDlg::DescribeAccess(std::vector<CAccessNode>& nodes) const {
             CAccessNode& node =
                 add(kResults + i, kResults, Role::ListItem, text, CRect(m_rectResults.left, top, m_rectResults.right, top + kRowPitch));
             node.row = e;
-            node.selected = i == places[v];
+            node.selected = i == m_game.LastPlace(v);
         }
         break;
     }
@@ -113,9 +112,9 @@ void CGameDlg::NotifyRepaint(Region region, int index) {
     case Region::BoardFrame: {
         // A new or loaded board: the table, maybe of another size, and all its cells;
         // the reader is taken to the gap.
-        const int r = m_field.m_nBlankRow, c = m_field.m_nBlankCol;
+        const int r = m_game.Field().m_nBlankRow, c = m_game.Field().m_nBlankCol;
         m_nAccessFocus = CellId(r, c);
-        m_strAccessNote = Cyr("Новое поле ") + Number(m_nSize) + Cyr(" на ") + Number(m_nSize) + Cyr(". Пусто: ") +
+        m_strAccessNote = Cyr("Новое поле ") + Number(m_game.Size()) + Cyr(" на ") + Number(m_game.Size()) + Cyr(". Пусто: ") +
                           Place(r, c) + ".";
         kit::NotifyAccess(*this, kBoard, kit::AccessChange::Children);
         kit::NotifyAccess(*this, m_nAccessFocus, kit::AccessChange::Focus);
@@ -131,13 +130,14 @@ void CGameDlg::NotifyRepaint(Region region, int index) {
 }
 
 void CGameDlg::NotifyRepaintCell(int32_t c, int32_t r) {
-    if (m_bTitle) return;
-    const int n = static_cast<int>(m_nSize);
+    if (m_game.IsTitle()) return;
+    const int n = static_cast<int>(m_game.Size());
+    const CField& field = m_game.Field();
     kit::NotifyAccess(*this, CellId(r, c), kit::AccessChange::Name);
     // The tile that moved takes the reader along.
-    if (m_field.Cell(c, r).m_nTile != n * n) {
+    if (field.Cell(c, r).m_nTile != n * n) {
         m_nAccessFocus = CellId(r, c);
-        m_strAccessNote = Cyr("Плитка ") + Number(m_field.Cell(c, r).m_nTile) + ": " + Place(r, c) + ".";
+        m_strAccessNote = Cyr("Плитка ") + Number(field.Cell(c, r).m_nTile) + ": " + Place(r, c) + ".";
         kit::NotifyAccess(*this, m_nAccessFocus, kit::AccessChange::Focus);
     }
 }
@@ -150,24 +150,24 @@ void CGameDlg::TellAccess(const CString& note) {
 
 void CGameDlg::TellWin(const char* tail) {
     // After the last move's own news, which may not have been spoken yet.
-    TellAccess(m_strAccessNote + Cyr(" Победа! Поле собрано. Число ходов ") + Number(m_nGameMoves) + Cyr(", время ") +
-               Number(m_nGameSeconds) + Cyr(" сек.") + Cyr(tail));
+    TellAccess(m_strAccessNote + Cyr(" Победа! Поле собрано. Число ходов ") + Number(m_game.GameMoves()) + Cyr(", время ") +
+               Number(m_game.GameSeconds()) + Cyr(" сек.") + Cyr(tail));
 }
 
 void CGameDlg::PressSlotTold(int k) {
-    const bool wasUsed = m_bSlotUsed[k] != 0;
-    PressSlot(k);  // a failure throws, and its message box speaks for itself
+    const bool wasUsed = m_game.IsSlotUsed(k);
+    m_game.PressSlot(k);  // a failure throws, and its message box speaks for itself
     const CString slot = Number(k + 1) + ". ";
-    if (wasUsed && !m_bSlotUsed[k])
+    if (wasUsed && !m_game.IsSlotUsed(k))
         TellAccess(Cyr("Игра из ячейки ") + slot + m_strAccessNote);
-    else if (!wasUsed && m_bSlotUsed[k])
+    else if (!wasUsed && m_game.IsSlotUsed(k))
         TellAccess(Cyr("Игра отложена в ячейку ") + slot + m_strAccessNote);
 }
 
 void CGameDlg::EndIfSolved() {
-    const bool wasRunning = m_bRunning != 0;
-    if (CheckSolved())
+    const bool wasRunning = m_game.IsRunning();
+    if (m_game.CheckSolved())
         RegisterResult();
-    else if (wasRunning && !m_bRunning)
+    else if (wasRunning && !m_game.IsRunning())
         TellWin(" Тренировочная игра: в таблицы не записывается.");
 }

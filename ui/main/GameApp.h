@@ -2,8 +2,8 @@
 #pragma once
 #include <filesystem>
 
+#include "instance/FolderLock.h"
 #include "kit/App.h"
-#include "storage/DataFolder.h"
 
 class CGameDlg;
 

@@ -16,7 +16,7 @@
 #include "ui/dialogs/ParamsDlg.h"
 
 CGameDlg::CGameDlg(CWnd* pParent)
-    : CDialog(IDD_GAME_DIALOG, pParent), CGameState(static_cast<ISessionHost&>(*this)) {
+    : CDialog(IDD_GAME_DIALOG, pParent), m_game(*this) {
     m_hIcon = LoadAppIcon(IDR_MAINFRAME);
 }
 
@@ -76,26 +76,26 @@ BOOL CGameDlg::OnInitDialog() {
             "Не удалось создать папку " + DisplayPath(DataFolder()) + ": " + ReasonText(err) + ".",
             DataFolder().string(), err));
     bool generated = false;
-    if (!CFile::GetStatus(ResultsPath())) {
+    if (!CFile::GetStatus(CGameState::ResultsPath())) {
         try {
-            CreateDefaultResults(m_random);
+            m_game.CreateDefaultResults(m_game.Random());
             generated = true;
-            SaveResults();
+            m_game.SaveResults();
         } catch (const CException&) {
             if (!failure) failure = std::current_exception();
         }
     }
 
-    ResetSession();
+    m_game.ResetSession();
     for (int i = 0; i < kButtons; ++i) m_bHighlighted[i] = m_bPressed[i] = m_bShown[i] = 0;
 
-    ScanSlots();
+    m_game.ScanSlots();
 
     // Defaults that could not be written are already the tables: making them again
     // would move every date back a second time.
-    if (!generated || CFile::GetStatus(ResultsPath())) {
+    if (!generated || CFile::GetStatus(CGameState::ResultsPath())) {
         try {
-            LoadResults();
+            m_game.LoadResults();
         } catch (const CException&) {
             if (!failure) failure = std::current_exception();
         }
@@ -104,7 +104,7 @@ BOOL CGameDlg::OnInitDialog() {
     return TRUE;
 }
 
-void CGameDlg::OnSysCommand(UINT nID, LPARAM) {
+void CGameDlg::OnSysCommand(UINT nID) {
     if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
         CAboutDlg dlg;
         dlg.DoModal();
@@ -118,9 +118,9 @@ HCURSOR CGameDlg::OnQueryDragIcon() { return m_hIcon; }
 void CGameDlg::OnClose() {
     KillTimer(1);
     // A file this run could not read holds tables that the ones in memory are not.
-    if (CFile::GetStatus(ResultsPath()) && !ResultsUnread()) {
+    if (CFile::GetStatus(CGameState::ResultsPath()) && !m_game.ResultsUnread()) {
         try {
-            SaveResults();
+            m_game.SaveResults();
         } catch (const CException& e) {
             // The close box must always be able to end the program; the player decides
             // whether the tables may be lost.
@@ -128,7 +128,7 @@ void CGameDlg::OnClose() {
                 Cyr(std::string(e.what()) + "\n\nЗакрыть игру без сохранения таблиц результатов?");
             // Enter keeps the tables: losing them takes a deliberate Yes.
             if (MessageBox(question, CString(), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) {
-                if (m_bRunning) StartClock();
+                if (m_game.IsRunning()) StartClock();
                 return;
             }
         }
@@ -137,7 +137,7 @@ void CGameDlg::OnClose() {
 }
 
 void CGameDlg::StoreTablesAtEnd() {
-    if (CFile::GetStatus(ResultsPath()) && !ResultsUnread()) SaveResults();
+    if (CFile::GetStatus(CGameState::ResultsPath()) && !m_game.ResultsUnread()) m_game.SaveResults();
 }
 
 bool CGameDlg::StoreOpenResult() {
@@ -145,7 +145,7 @@ bool CGameDlg::StoreOpenResult() {
     CCongratsDlg* dlg = m_pCongrats;
     m_pCongrats = nullptr;
     // What OK would take: the box holds no more than the name's length.
-    NameResult(dlg->GetDlgItemText(IDC_PLAYER_NAME), m_congratsPlaces);
+    m_game.NameResult(dlg->GetDlgItemText(IDC_PLAYER_NAME), m_congratsPlaces);
     return true;
 }
 
@@ -177,7 +177,14 @@ void CGameDlg::Repaint(Region region, int index) {
     case Region::BoardFrame: InvalidateRect(&m_rectBoardFrame); break;
     case Region::ResultsPanel: InvalidateRect(&m_rectResults); break;
     case Region::MovesBox: InvalidateRect(&m_rectMoves); break;
-    case Region::ClockText: InvalidateRect(&m_rectClockText); break;
+    case Region::ClockText: {
+        // The digits are centred in the box, which with an odd width puts them a pixel
+        // off the measured rectangle's half-widths: one pixel round it covers them.
+        CRect digits = m_rectClockText;
+        digits.InflateRect(1);
+        InvalidateRect(&digits);
+        break;
+    }
     case Region::ClockBox: InvalidateRect(&m_rectClock); break;
     case Region::SlotButton: InvalidateRect(&m_rectSlot[index]); break;
     }
@@ -185,17 +192,17 @@ void CGameDlg::Repaint(Region region, int index) {
 
 void CGameDlg::RepaintCell(int32_t col, int32_t row) {
     NotifyRepaintCell(col, row);
-    InvalidateRect(&m_field.Cell(col, row).m_rect);
+    InvalidateRect(&m_game.Field().Cell(col, row).m_rect);
 }
 
 CBoardArea CGameDlg::BoardArea() const { return {m_nBoardWidth, m_nBoardHeight, m_nBoardLeft, m_nBoardTop}; }
 
 void CGameDlg::OnParameters() {
     CParamsDlg dlg;
-    dlg.m_steps = m_nSteps;
-    dlg.m_sizeIndex = static_cast<int>(m_nSize) - 3;
+    dlg.m_steps = m_game.Steps();
+    dlg.m_sizeIndex = static_cast<int>(m_game.Size()) - 3;
     if (dlg.DoModal() == IDOK) {
-        if (ApplyParameters(dlg.m_steps, static_cast<uint32_t>(dlg.m_sizeIndex + 3))) {
+        if (m_game.ApplyParameters(dlg.m_steps, static_cast<uint32_t>(dlg.m_sizeIndex + 3))) {
             MessageBox(Cyr("Эта игра будет тренировочной!\n"
                            "Чтобы принять участие в соревновании, не\n"
                            "уменьшайте число шагов при перемешивании."),
@@ -208,13 +215,13 @@ void CGameDlg::OnParameters() {
 void CGameDlg::RegisterResult() {
     // Tables not read from the file say nothing of where a result would go, and none
     // could be stored: the first win says so.
-    if (ResultsUnread() && !m_bToldUnstored) {
+    if (m_game.ResultsUnread() && !m_bToldUnstored) {
         m_bToldUnstored = true;
         MessageBox(Cyr("Этот результат не будет сохранен: таблицы результатов не прочитаны из файла " +
-                       DisplayPath(ResultsPath()) + ", и он не перезаписывается."),
+                       DisplayPath(CGameState::ResultsPath()) + ", и он не перезаписывается."),
                    CString(), MB_OK | MB_ICONEXCLAMATION);
     }
-    const CPlaces places = RankResult();
+    const CPlaces places = m_game.RankResult();
     if (!places.Any()) {
         TellWin(" Результат не вошёл в таблицы.");
         return;
@@ -236,9 +243,9 @@ void CGameDlg::RegisterResult() {
     m_pCongrats = nullptr;
     if (stored) return;
     if (answer == IDOK)
-        NameResult(dlg.m_strPlayerName, places);
+        m_game.NameResult(dlg.m_strPlayerName, places);
     else
-        WithdrawResult();
+        m_game.WithdrawResult();
 }
 
 void CGameDlg::OnHelpRules() {

@@ -7,10 +7,14 @@
 
 class CCongratsDlg;
 
-// The main window: draws its whole client area itself and takes all input itself.
-class CGameDlg : public CDialog, public ISessionHost, public CGameState, public CAccessSource {
+// The main window: owns the game and is its host, draws its whole client area itself
+// and takes all input itself.
+class CGameDlg : public CDialog, public ISessionHost, public CAccessSource {
 public:
     explicit CGameDlg(CWnd* pParent = nullptr);
+
+    CGameState& Game() { return m_game; }
+    const CGameState& Game() const { return m_game; }
 
     enum { kButtonBoard, kButtonParams, kButtonGame, kButtonResults, kButtonHide, kButtons };
 
@@ -43,6 +47,13 @@ public:
     // CAccessSource
     void DescribeAccess(std::vector<CAccessNode>& nodes) const override;
 
+    // The game's commands, as the menu, the buttons and the keys run them.
+    void OnNewBoard() { m_game.OnNewBoard(); }
+    void OnNewGame() { m_game.OnNewGame(); }
+    void OnResults() { m_game.OnResults(); }
+    void OnHideResults() { m_game.OnHideResults(); }
+    void OnTimer(uintptr_t nIDEvent) { m_game.OnTimer(nIDEvent); }
+    void OnResetResults() { m_game.OnResetResults(); }
     void OnParameters();
     void RegisterResult();
     void OnHelpRules();
@@ -60,7 +71,7 @@ protected:
     BOOL OnInitDialog() override;
     const CMessageMap* GetMessageMap() const override;
 
-    void OnSysCommand(UINT nID, LPARAM lParam);
+    void OnSysCommand(UINT nID);
     void OnPaint();
     HCURSOR OnQueryDragIcon();
     void OnLButtonDown(UINT nFlags, CPoint point);
@@ -95,6 +106,7 @@ private:
     void PaintResults(CDC& dc);
     void PaintBoard(CDC& dc);
 
+    CGameState m_game;
     CCongratsDlg* m_pCongrats = nullptr;  // while the congratulation dialog is open
     CPlaces m_congratsPlaces;
     bool m_bEnding = false;

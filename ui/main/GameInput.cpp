@@ -47,7 +47,7 @@ void ActOnPress(CGameDlg& dlg, int button) {
 }  // namespace
 
 void CGameDlg::OnLButtonDown(UINT, CPoint point) {
-    if (Inside(m_rectResults, point)) ToggleDetail();
+    if (Inside(m_rectResults, point)) m_game.ToggleDetail();
     for (int b = 0; b < kButtons; ++b) {
         if (!Inside(m_rectButton[b], point)) continue;
         m_bPressed[b] = 1;
@@ -56,11 +56,12 @@ void CGameDlg::OnLButtonDown(UINT, CPoint point) {
     }
     for (int k = 0; k < 8; ++k)
         if (Inside(m_rectSlot[k], point)) PressSlotTold(k);
-    if (m_bRunning) {
-        const int n = static_cast<int>(m_nSize);
+    if (m_game.IsRunning()) {
+        const int n = static_cast<int>(m_game.Size());
+        const CField& field = m_game.Field();
         for (int c = 0; c < n; ++c)
             for (int r = 0; r < n; ++r)
-                if (Inside(m_field.Cell(c, r).m_rect, point) && m_field.Cell(c, r).m_bMovable) PlayTile(c, r);
+                if (Inside(field.Cell(c, r).m_rect, point) && field.Cell(c, r).m_bMovable) m_game.PlayTile(c, r);
     }
     Default();
 }
@@ -83,7 +84,7 @@ void CGameDlg::OnLButtonUp(UINT, CPoint point) {
     }
     for (int k = 0; k < 8; ++k) {
         if (Inside(m_rectSlot[k], point)) {
-            m_bSlotPressed[k] = 0;
+            m_game.ReleaseSlot(k);
             InvalidateRect(&m_rectSlot[k]);
         }
     }
@@ -123,7 +124,7 @@ void CGameDlg::OnMouseLeave() {
 }
 
 void CGameDlg::OnRButtonDown(UINT, CPoint point) {
-    if (m_bTitle && Inside(m_rectCredits, point)) {
+    if (m_game.IsTitle() && Inside(m_rectCredits, point)) {
         CTitleDlg dlg;
         dlg.DoModal();
     }
@@ -133,15 +134,16 @@ void CGameDlg::OnRButtonDown(UINT, CPoint point) {
 // Each key-down, repeats included, is one press on the tile beside the blank.
 void CGameDlg::PlayArrow(UINT nChar) {
     int dc = 0, dr = 0;
-    if (!ArrowSide(nChar, dc, dr) || !m_bRunning) return;
-    const int n = static_cast<int>(m_nSize);
-    const int c = m_field.m_nBlankCol + dc, r = m_field.m_nBlankRow + dr;
-    if (c < 0 || c >= n || r < 0 || r >= n || !m_field.Cell(c, r).m_bMovable) {
+    if (!ArrowSide(nChar, dc, dr) || !m_game.IsRunning()) return;
+    const int n = static_cast<int>(m_game.Size());
+    const CField& field = m_game.Field();
+    const int c = field.m_nBlankCol + dc, r = field.m_nBlankRow + dr;
+    if (c < 0 || c >= n || r < 0 || r >= n || !field.Cell(c, r).m_bMovable) {
         static const char* const kSides[3][3] = {{"", "сверху", ""}, {"слева", "", "справа"}, {"", "снизу", ""}};
         TellAccess(Cyr("Нет плитки ") + Cyr(kSides[dr + 1][dc + 1]));
         return;
     }
-    PlayTile(c, r);
+    m_game.PlayTile(c, r);
 }
 
 void CGameDlg::OnKeyDown(UINT nChar, UINT, UINT) {

@@ -53,7 +53,7 @@ const char* const kYearLine = "2026";
 void CGameDlg::OnPaint() {
     if (IsIconic()) {
         CPaintDC dc(this);
-        SendMessage(WM_ICONERASEBKGND, dc.GetSafeHdc(), 0);
+        SendMessage({.message = WM_ICONERASEBKGND, .dc = &dc});
         CRect rect;
         GetClientRect(&rect);
         const int cxIcon = 32, cyIcon = 32;
@@ -83,7 +83,7 @@ void CGameDlg::OnPaint() {
     m_rectBoardFrame = CRect(W - H + 12, 12, W - 12, H - 12);
     CRect area = m_rectBoardFrame;
     area.DeflateRect(6);
-    if (m_bTitle) {
+    if (m_game.IsTitle()) {
         CRect edge = m_rectBoardFrame;
         dc.DrawEdge(&edge, EDGE_RAISED, BF_RECT);
         PaintTitleCard(dc, area);
@@ -96,7 +96,7 @@ void CGameDlg::OnPaint() {
     m_nBoardLeft = area.left;
     m_nBoardTop = area.top;
 
-    if (!m_bTitle) PaintBoard(dc);
+    if (!m_game.IsTitle()) PaintBoard(dc);
 }
 
 void CGameDlg::PaintSlots(CDC& dc, int H) {
@@ -108,10 +108,10 @@ void CGameDlg::PaintSlots(CDC& dc, int H) {
         for (int k = 1; k <= 7; ++k) {
             ring.DeflateRect(1);
             const int g = (40 * k + 15) & 0xFF;  // the seventh ring wraps round to 39
-            dc.FillSolidRect(ring, m_bSlotUsed[i] ? RGB(255, g, 0) : RGB(g, 0, 0));
+            dc.FillSolidRect(ring, m_game.IsSlotUsed(i) ? RGB(255, g, 0) : RGB(g, 0, 0));
         }
         CRect edge = m_rectSlot[i];
-        dc.DrawEdge(&edge, m_bSlotPressed[i] ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
+        dc.DrawEdge(&edge, m_game.IsSlotPressed(i) ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
     }
 }
 
@@ -165,7 +165,7 @@ void CGameDlg::PaintCounters(CDC& dc, int H, int u) {
     CRect edge = m_rectMoves;
     dc.DrawEdge(&edge, EDGE_SUNKEN, BF_RECT);
     CString moves;
-    moves.Format("%d", m_nGameMoves);
+    moves.Format("%d", m_game.GameMoves());
     CRect movesText = m_rectMoves;
     dc.DrawText(moves, &movesText, kCentred);
 
@@ -177,15 +177,16 @@ void CGameDlg::PaintCounters(CDC& dc, int H, int u) {
 
     // Measured with one digit more just before the text grows, so that the
     // once-a-second repaint covers the next second's digits too.
-    CString measured = m_strClock;
-    if (m_nGameSeconds == 9 || m_nGameSeconds == 99 || m_nGameSeconds == 999 || m_nGameSeconds == 9999)
-        measured = CString("0") + m_strClock;
+    const CString& shown = m_game.ClockString();
+    const int32_t seconds = m_game.GameSeconds();
+    CString measured = shown;
+    if (seconds == 9 || seconds == 99 || seconds == 999 || seconds == 9999) measured = CString("0") + shown;
     const CSize size = dc.GetTextExtent(measured);
     const int cx = (clock.left + clock.right) / 2, cy = (clock.top + clock.bottom) / 2;
     m_rectClockText = CRect(cx - size.cx / 2, cy - size.cy / 2, cx + size.cx / 2, cy + size.cy / 2);
 
     CRect clockText = clock;
-    dc.DrawText(m_strClock, &clockText, kCentred);
+    dc.DrawText(shown, &clockText, kCentred);
 }
 
 void CGameDlg::PaintCommandFaces(CDC& dc) {
@@ -259,13 +260,13 @@ void CGameDlg::PaintTitleCard(CDC& dc, const CRect& A) {
 }
 
 void CGameDlg::PaintResults(CDC& dc) {
-    if (!m_bViewTotal && !m_bViewMoves && !m_bViewTime) return;
+    if (!m_game.IsViewing(0) && !m_game.IsViewing(1) && !m_game.IsViewing(2)) return;
     dc.FillSolidRect(m_rectResults, kWhite);
 
     {
         CPaintFont font(dc, 14, 0, 600, "Arial Cyr");
         CString label;
-        label.Format("%ux%u", m_nSize, m_nSize);
+        label.Format("%ux%u", m_game.Size(), m_game.Size());
         const CSize size = dc.GetTextExtent(label);
         CRect plate(23, 90, 23 + size.cx, 90 + size.cy);
         plate.InflateRect(3);
@@ -276,17 +277,15 @@ void CGameDlg::PaintResults(CDC& dc) {
 
     CPaintFont font(dc, 14, 0, 400, "Arial Cyr");
     using namespace results_view;
-    const int32_t* views[3] = {&m_bViewTotal, &m_bViewMoves, &m_bViewTime};
-    const int32_t places[3] = {m_nLastPlaceTotal, m_nLastPlaceMoves, m_nLastPlaceTime};
     for (int v = 0; v < 3; ++v) {
-        if (!*views[v]) continue;
-        const CResults& table = Table(m_listResults, v, m_nSize);
-        const Layout& layout = m_bViewDetail ? kDetailLayouts[v] : kDateLayouts[v];
+        if (!m_game.IsViewing(v)) continue;
+        const CResults& table = Table(m_game.Results(), v, m_game.Size());
+        const Layout& layout = m_game.IsDetailView() ? kDetailLayouts[v] : kDateLayouts[v];
         for (int h = 0; h < 3 && layout.header[h]; ++h) dc.TextOut(layout.headerX[h], 90, Cyr(layout.header[h]));
         for (int i = 1; i <= 10; ++i) {
             const int y = kRowTop + kRowPitch * (i - 1);
             const int e = i - 1;
-            dc.SetTextColor(i == places[v] ? RGB(0, 0, 255) : kBlack);
+            dc.SetTextColor(i == m_game.LastPlace(v) ? RGB(0, 0, 255) : kBlack);
             CString text;
             text.Format("%d. ", i);
             dc.TextOut(23, y, text);
@@ -303,15 +302,16 @@ void CGameDlg::PaintResults(CDC& dc) {
 }
 
 void CGameDlg::PaintBoard(CDC& dc) {
-    const int n = static_cast<int>(m_nSize);
-    const CFieldRect& first = m_field.Cell(0, 0);
-    const CFieldRect& last = m_field.Cell(n - 1, n - 1);
+    const int n = static_cast<int>(m_game.Size());
+    const CField& field = m_game.Field();
+    const CFieldRect& first = field.Cell(0, 0);
+    const CFieldRect& last = field.Cell(n - 1, n - 1);
     {
         CPaintFont font(dc, 3 * first.m_rect.Width() / 5, 0, 400, nullptr);
         dc.SetTextColor(RGB(0, 0, 120));
         for (int c = 0; c < n; ++c) {
             for (int r = 0; r < n; ++r) {
-                const CFieldRect& cell = m_field.Cell(c, r);
+                const CFieldRect& cell = field.Cell(c, r);
                 CRect rect = cell.m_rect;
                 if (cell.m_nTile == n * n) {
                     dc.FillSolidRect(rect, RGB(0, 255, 0));
