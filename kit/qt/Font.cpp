@@ -187,4 +187,7 @@ BOOL CFont::DeleteObject() {
     return had;
 }
 
-const void* CFont::GetSafeHandle() const { return m_pData.get(); }
+const void* CFont::GetSafeHandle() const {
+    if (this == DefaultFontObject()) DefaultFont();  // the stock font has a handle from the start
+    return m_pData.get();
+}
