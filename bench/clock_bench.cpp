@@ -10,6 +10,9 @@
 static void BM_ClockTick4x4(benchmark::State& state) {
     CGameDlg dlg;
     AfxGetApp()->m_pMainWnd = &dlg;
+    // A second of play at every reading of the clock, which a tick reads once.
+    int64_t now = 0;
+    dlg.Game().m_clock = [&now] { return now += 1000; };
     dlg.Create();
     QImage img = kit::testing::RenderClient(dlg, false);
     dlg.OnNewGame();

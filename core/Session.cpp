@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "core/Session.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 
 uint32_t TrainingThreshold(uint32_t n) {
@@ -10,15 +12,17 @@ uint32_t TrainingThreshold(uint32_t n) {
 
 namespace {
 
-// 100000, 1000000, …: the text has one digit more than the rectangle of the
-// last paint, which is measured one digit wider only up to 9999 s.
-bool OutgrowsClockText(int32_t seconds) {
-    if (seconds < 100000) return false;
-    while (seconds % 10 == 0) seconds /= 10;
-    return seconds == 1;
-}
+// The counters stop where their total, the score, would no longer fit: the room one
+// counter has beside the other.
+int32_t RoomBeside(int32_t other) { return INT32_MAX - (other > 0 ? other : 0); }
 
 }  // namespace
+
+int64_t MonotonicMs() {
+    // libstdc++'s steady clock is CLOCK_MONOTONIC.
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
 
 void CGameSession::ResetSession() {
     m_nSize = 4;
@@ -36,7 +40,7 @@ void CGameSession::ResetSession() {
 }
 
 void CGameSession::OnNewBoard() {
-    m_host.StopClock();
+    StopPlayClock();
     m_nGameMoves = 0;
     m_nLastTile = 0;
     m_bRunning = 0;
@@ -62,7 +66,7 @@ void CGameSession::OnNewGame() {
     m_bRunning = 1;
     if (m_nSteps < kMaxSteps) ++m_nSteps;
     m_field.Shuffle(static_cast<int32_t>(m_nSteps), m_random);
-    m_host.StartClock();
+    StartPlayClock();
     OnHideResults();
     m_host.Repaint(Region::BoardFrame);
 }
@@ -75,18 +79,48 @@ bool CGameSession::ApplyParameters(uint32_t steps, uint32_t size) {
 }
 
 void CGameSession::OnTimer(uintptr_t) {
-    // A resumed game may start at any stored count; the counters stop at their top
-    // instead of wrapping round to negative.
-    if (m_nGameSeconds < INT32_MAX) ++m_nGameSeconds;
+    CountPlayedSeconds();
+    // A text of another length than the shown one (a new digit, or seconds that a stall
+    // or a window not drawn for a while let pile up) is not covered by the digits'
+    // rectangle of the last paint.
+    const int shown = m_strClock.GetLength();
     m_strClock.Format("%d", m_nGameSeconds);
-    m_host.Repaint(OutgrowsClockText(m_nGameSeconds) ? Region::ClockBox : Region::ClockText);
+    m_host.Repaint(m_strClock.GetLength() != shown ? Region::ClockBox : Region::ClockText);
+}
+
+void CGameSession::StartPlayClock() {
+    m_nClockMark = m_clock();
+    m_host.StartClock();
+}
+
+void CGameSession::StopPlayClock() {
+    m_host.StopClock();
+    if (m_bRunning) ShowPlayedSeconds();
+}
+
+void CGameSession::ShowPlayedSeconds() {
+    const int32_t before = m_nGameSeconds;
+    CountPlayedSeconds();
+    if (m_nGameSeconds == before) return;
+    m_strClock.Format("%d", m_nGameSeconds);
+    m_host.Repaint(Region::ClockBox);
+}
+
+void CGameSession::CountPlayedSeconds() {
+    const int64_t played = m_clock() - m_nClockMark;
+    if (played < 1000) return;
+    const int64_t whole = played / 1000;
+    m_nClockMark += whole * 1000;
+    const int32_t top = RoomBeside(m_nGameMoves);
+    if (m_nGameSeconds >= top) return;
+    m_nGameSeconds = static_cast<int32_t>(std::min<int64_t>(int64_t(m_nGameSeconds) + whole, top));
 }
 
 void CGameSession::PlayTile(int32_t col, int32_t row) {
     const int32_t n = static_cast<int32_t>(m_nSize);
     const int32_t t = m_field.Cell(col, row).m_nTile;
     if (t != n * n) {
-        if (m_nGameMoves < INT32_MAX) ++m_nGameMoves;
+        if (m_nGameMoves < RoomBeside(m_nGameSeconds)) ++m_nGameMoves;
         m_nLastTile = t;
     }
     const int32_t oldCol = m_field.m_nBlankCol, oldRow = m_field.m_nBlankRow;
@@ -98,7 +132,8 @@ void CGameSession::PlayTile(int32_t col, int32_t row) {
 
 bool CGameSession::CheckSolved() {
     if (m_bRunning && m_field.IsSolved(m_nSize)) {
-        m_host.StopClock();
+        // The seconds up to this release count, however long the ticks were held up.
+        StopPlayClock();
         m_bRunning = 0;
         return !m_bTraining;
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "base/Text.h"
 #include "core/Field.h"
@@ -26,7 +27,7 @@ CBoardPlacement PlaceBoard(const CBoardArea& area, uint32_t n);
 // tests fake it.
 class ISessionHost {
 public:
-    virtual void StartClock() = 0;  // timer 1, 1000 ms
+    virtual void StartClock() = 0;  // timer 1, 1000 ms: it shows the seconds, it does not count them
     virtual void StopClock() = 0;
     virtual void Repaint(Region region, int index = 0) = 0;  // index: slot number for SlotButton
     virtual void RepaintCell(int32_t col, int32_t row) = 0; // one cell face
@@ -42,6 +43,10 @@ constexpr uint32_t kMaxSteps = 10000;
 // Step count below which a game on an n x n board is a training game; also the
 // parameters dialog's preset for that size.
 uint32_t TrainingThreshold(uint32_t n);
+
+// Milliseconds of CLOCK_MONOTONIC: it neither jumps with the wall clock nor counts a
+// suspended machine, and it runs on while the process is stopped or stalled.
+int64_t MonotonicMs();
 
 // The values and rules of one game; the main window owns it (inside CGameState).
 class CGameSession {
@@ -62,6 +67,9 @@ public:
 
     // Start-up defaults of the session values.
     void ResetSession();
+
+    // Where the seconds of play are read from; tests put their own clock here.
+    std::function<int64_t()> m_clock = MonotonicMs;
 
     // What a window shows of the game. View v: 0 total, 1 moves, 2 time.
     const CField& Field() const { return m_field; }
@@ -94,5 +102,17 @@ public:
     int32_t m_nLastPlaceTotal = 0, m_nLastPlaceMoves = 0, m_nLastPlaceTime = 0;
 
 protected:
+    // The clock starts counting from m_nGameSeconds as it stands; the seconds of play
+    // are then those the monotonic clock has counted since, whatever the ticks did.
+    void StartPlayClock();
+    void StopPlayClock();
+    // Counts them up to now and shows them, between two ticks.
+    void ShowPlayedSeconds();
+    // Adds the whole seconds played since they were last counted.
+    void CountPlayedSeconds();
+
     ISessionHost& m_host;
+
+private:
+    int64_t m_nClockMark = 0;  // m_clock's reading up to which the seconds are counted
 };

@@ -11,7 +11,9 @@
 class CWnd;
 
 struct CAccessNode {
-    enum class Role { PushButton, Label, Table, Cell, List, ListItem };
+    // A Table's cells are found by row and column, but readers are not told it is a
+    // table, so that they read a cell, not its whole row, when the focus moves.
+    enum class Role { PushButton, Label, Table, Cell, List, ListItem, Image };
     int id = 0;      // the window's own key of the region, stable while it is shown; not 0
     int parent = 0;  // id of the table or list that holds it; 0: the window itself
     Role role = Role::Label;
@@ -25,6 +27,9 @@ struct CAccessNode {
     // window has the keyboard. Keys still go to the window itself.
     bool focus = false;
     CString description;      // read as the focus's latest news
+    // What the focus's description says once its news is old: when the window gets
+    // the keyboard back after the news was told (from a menu, a dialog, a message).
+    CString standing;
 };
 
 // Mixed into a window class (a CWnd) whose client area is drawn.
@@ -46,6 +51,12 @@ void NotifyAccess(CWnd& wnd, int id, AccessChange change);
 // Sends the waiting events now, e.g. before a modal window takes the keyboard.
 void FlushAccess(CWnd& wnd);
 // A control's name for screen readers, where its own text does not say what it
-// does (an empty name keeps the text).
+// does (an empty name keeps the text); a dialog's, where it has no caption.
 void SetAccessName(CWnd& control, const CString& name);
+// A control's description for screen readers (empty: none).
+void SetAccessDescription(CWnd& control, const CString& description);
+// A control with the keyboard that has news in its name: a reader presents it
+// afresh, as a new object (Qt's bridge sends a name change without the name, which
+// readers fail on).
+void PresentAfresh(CWnd& control);
 }  // namespace kit

@@ -133,6 +133,8 @@ public:
     // (x, y) = top-left of the text cell; with OPAQUE, fills the text's extent
     // with the background colour first.
     BOOL TextOut(int x, int y, const CString& str);
+    // TextOut's text; with ETO_CLIPPED (the only option) nothing of it outside lpRect.
+    BOOL ExtTextOut(int x, int y, UINT nOptions, const CRect* lpRect, const CString& str);
     CSize GetTextExtent(const CString& str) const;  // cy = cell height
     BOOL GetTextMetrics(TEXTMETRIC* pMetrics) const;
     COLORREF SetTextColor(COLORREF clr);  // returns the previous colour

@@ -171,3 +171,9 @@ void DDV_MinMaxUInt(CDataExchange* pDX, uint32_t value, uint32_t minVal, uint32_
 // Radio group from nIDC (the first radio button) up to the next control that
 // starts a group; index 0 = first button, -1 = none checked.
 void DDX_Radio(CDataExchange* pDX, int nIDC, int& index);
+
+namespace kit {
+// The Tab key's way through a dialog's controls, by id, where the template's order
+// does not follow the layout; controls not named keep their place.
+void SetTabOrder(CDialog& dlg, const std::vector<int>& ids);
+}  // namespace kit

@@ -5,8 +5,9 @@
 #include <functional>
 
 // Calls `onEnd` from the event loop, once, when the program is asked to end: SIGTERM,
-// SIGHUP or SIGINT, or the session manager's logout. A signal is only noted in its
-// handler; further ones change nothing and never cut off what `onEnd` writes.
+// SIGHUP, SIGINT or SIGQUIT (Ctrl+\ in its terminal), or the session manager's
+// logout. A signal is only noted in its handler; further ones change nothing and never
+// cut off what `onEnd` writes.
 void WhenAskedToEnd(std::function<void()> onEnd);
 
 // Calls `onLost` when the display connection has broken, right before the platform

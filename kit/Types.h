@@ -124,6 +124,7 @@ constexpr UINT DT_EXPANDTABS = 0x0040;
 constexpr UINT DT_NOCLIP = 0x0100;
 constexpr UINT DT_CALCRECT = 0x0400;
 constexpr UINT DT_NOPREFIX = 0x0800;
+constexpr UINT ETO_CLIPPED = 0x0004;
 
 // ---- DrawEdge ---------------------------------------------------------------
 constexpr UINT BDR_RAISEDOUTER = 0x0001;

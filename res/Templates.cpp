@@ -109,12 +109,14 @@ CDialogTemplate AboutTemplate() {
     t.cx = 220;
     t.cy = 78;
     t.items = {
-        {CtlKind::Icon, IDC_STATIC, nullptr, 18, 13, 20, 20, 0, IDR_MAINFRAME},
+        // The pictures' texts are not drawn: they name the pictures for screen readers.
+        {CtlKind::Icon, IDC_STATIC, "Значок Tilvara", 18, 13, 20, 20, 0, IDR_MAINFRAME},
         {CtlKind::LText, IDC_STATIC, "Tilvara Version 2.0", 71, 13, 63, 8, SS_NOPREFIX},
         {CtlKind::LText, IDC_STATIC, "(C) 2026 Tilvara", 71, 38, 70, 8},
-        {CtlKind::DefPushButton, IDOK, "OK", 151, 57, 50, 14, WS_GROUP},
+        // A tab stop, so that Tab reaches OK (the box opens with no control lit).
+        {CtlKind::DefPushButton, IDOK, "OK", 151, 57, 50, 14, WS_GROUP | WS_TABSTOP},
         {CtlKind::LText, IDC_STATIC, "Команда Tilvara", 71, 26, 70, 8},  // wide enough for the team name
-        {CtlKind::Bitmap, IDC_STATIC, nullptr, 13, 32, 32, 19, 0, IDB_LOGO},
+        {CtlKind::Bitmap, IDC_STATIC, "Логотип Tilvara", 13, 32, 32, 19, 0, IDB_LOGO},
     };
     return t;
 }

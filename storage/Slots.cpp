@@ -17,6 +17,8 @@ bool IsValidParkedBoard(const CField& field) {
     const int32_t n = field.m_nSavedSize;
     if (n < 3 || n > CField::kStore) return false;
     if (field.m_nSavedMoves < 0 || field.m_nSavedSeconds < 0) return false;
+    // Their total is the score a win stores.
+    if (int64_t(field.m_nSavedMoves) + field.m_nSavedSeconds > INT32_MAX) return false;
     const int32_t bc = field.m_nBlankCol, br = field.m_nBlankRow;
     if (bc < 0 || bc >= n || br < 0 || br >= n) return false;
     if (field.Cell(bc, br).m_nTile != n * n) return false;
@@ -122,7 +124,7 @@ void CSlotSession::ResumeSlot(int k) {
     m_nGameSeconds = board.m_nSavedSeconds;
     m_strClock = board.m_strSavedClock;
 
-    m_host.StartClock();
+    StartPlayClock();
     m_bSlotUsed[k] = 0;
     m_bRunning = 1;
     m_bTitle = 0;
@@ -136,6 +138,9 @@ void CSlotSession::ResumeSlot(int k) {
 }
 
 void CSlotSession::ParkSlot(int k) {
+    // The seconds played up to this press, not only up to the last tick; the clock
+    // runs on if the file cannot be written.
+    ShowPlayedSeconds();
     m_field.m_nSavedSeconds = m_nGameSeconds;
     m_field.m_strSavedClock = m_strClock;
     m_field.m_nSavedLastTile = m_nLastTile;

@@ -15,7 +15,8 @@ void LoadFieldFile(const std::filesystem::path& path, CField& field);
 void SaveFieldFile(const std::filesystem::path& path, CField& field);
 // What a board read from a slot file must be before it may be played: size 3 ... 10,
 // the blank inside the board and holding n * n, the live tiles each of 1 ... n * n
-// once, exactly the blank's neighbours movable, moves and seconds not negative.
+// once, exactly the blank's neighbours movable, moves and seconds not negative and
+// their total, the score, within 32 bits.
 bool IsValidParkedBoard(const CField& field);
 // The faces of a parked board as the builder places them in `area`: the stored ones
 // may come from another layout, and a face must never lie over anything but the board.

@@ -13,5 +13,8 @@ void AccessPainted(QWidget* client);
 // Qt asks the kit's factory only when a tool (or a test) wants an interface.
 // Once, with the rest of the kit's set-up (EnsureKitInit).
 void InstallAccessFactory();
+// A screen reader started after the program finds it: Qt's bridge follows the
+// session's accessibility status (EnsureKitInit).
+void FollowAccessStatus();
 
 }  // namespace kit_detail

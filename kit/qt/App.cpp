@@ -94,10 +94,14 @@ void EnsureKitInit() {
     if (done || !qApp) return;
     done = true;
     InstallAccessFactory();
+    FollowAccessStatus();
     // Menu bars stay in their windows, below the caption, as the layout expects, also on
     // desktops that gather menus into a global bar.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
-    // One fixed classic light look, whatever the desktop's theme.
+    // The windows are laid out left to right as drawn, and Qt's -reverse would mirror
+    // only what Qt lays out itself (the menu bar).
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    // One fixed classic light look, whatever the desktop's theme (and Qt's -style).
     if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(new KitStyle(style));
     const QColor face = ToColor(GetSysColor(COLOR_BTNFACE));
     QPalette pal(face);

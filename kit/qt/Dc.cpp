@@ -308,6 +308,17 @@ BOOL CDC::TextOut(int x, int y, const CString& str) {
     return TRUE;
 }
 
+BOOL CDC::ExtTextOut(int x, int y, UINT nOptions, const CRect* lpRect, const CString& str) {
+    QPainter* p = m_pData->Painter();
+    if (!(nOptions & ETO_CLIPPED) || !lpRect || !p) return TextOut(x, y, str);
+    if (!m_pData->Visible(ToQRect(*lpRect))) return TRUE;
+    p->save();
+    p->setClipRect(ToQRect(*lpRect), Qt::IntersectClip);
+    const BOOL done = TextOut(x, y, str);
+    p->restore();
+    return done;
+}
+
 CSize CDC::GetTextExtent(const CString& str) const {
     const FontData& fd = CurrentFont(*m_pData);
     return CSize{Shaped(fd, ToQ(str)).width, fd.ascent + fd.descent};

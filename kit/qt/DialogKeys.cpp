@@ -209,3 +209,14 @@ public:
 QObject* NewDialogKeyFilter(CDialog* dlg, QObject* parent) { return new DialogKeyFilter(dlg, parent); }
 
 }  // namespace kit_detail
+
+void kit::SetTabOrder(CDialog& dlg, const std::vector<int>& ids) {
+    QWidget* before = nullptr;
+    for (int id : ids) {
+        CWnd* c = dlg.GetDlgItem(id);
+        QWidget* w = c ? c->Impl()->widget : nullptr;
+        if (!w) continue;
+        if (before) QWidget::setTabOrder(before, w);
+        before = w;
+    }
+}

@@ -54,42 +54,49 @@ QtMessageHandler g_previousHandler = nullptr;
 // platform thread that reports the loss (Wayland's event reader) may hold the display's
 // lock meanwhile, on which the main thread then waits in its event loop; when the main
 // thread has not taken the call within a second it is stuck there, outside the game's
-// code, and the call runs on the reporting thread instead. It runs once, and whichever
-// thread reports the loss as well waits for it before the platform ends the process.
-std::atomic<bool> g_lostClaimed{false}, g_lostPosted{false}, g_lostDone{false};
+// code, and the call runs on the reporting thread instead. It runs once, and every
+// thread that reports the loss, before or while or after it runs, waits for its end
+// before the platform ends the process: the platform may report it on both threads,
+// and each ends the process when the report returns.
+std::atomic<bool> g_lostArmed{false}, g_lostClaimed{false}, g_lostPosted{false}, g_lostDone{false};
+thread_local bool t_inLost = false;
 
 void RunLostOnce() {
     if (g_lostClaimed.exchange(true)) return;
     const std::function<void()> onLost = std::move(g_onLost);
     g_onLost = nullptr;
+    t_inLost = true;
     try {
         if (onLost) onLost();
     } catch (...) {
     }
+    t_inLost = false;
     g_lostDone = true;
 }
 
-void WaitLostDone(int ms) {
-    for (int waited = 0; !g_lostDone && waited < ms; waited += 10) QThread::msleep(10);
+// Up to `ms` for `flag`; a store held up on the display itself is given up in the end.
+void WaitFor(const std::atomic<bool>& flag, int ms) {
+    for (int waited = 0; !flag && waited < ms; waited += 10) QThread::msleep(10);
 }
+constexpr int kStoreMs = 30000;
 
 void RunBeforeTheEnd() {
-    if (!qApp) return;
+    // A report from inside the store returns to it.
+    if (!qApp || t_inLost) return;
     if (QThread::currentThread() == qApp->thread()) {
         RunLostOnce();
-        WaitLostDone(5000);
-        return;
+    } else {
+        if (!g_lostPosted.exchange(true))
+            QMetaObject::invokeMethod(qApp, [] { RunLostOnce(); }, Qt::QueuedConnection);
+        WaitFor(g_lostClaimed, 1000);
+        RunLostOnce();
     }
-    if (!g_lostPosted.exchange(true)) QMetaObject::invokeMethod(qApp, [] { RunLostOnce(); }, Qt::QueuedConnection);
-    WaitLostDone(1000);
-    if (g_lostDone) return;
-    RunLostOnce();
-    WaitLostDone(5000);
+    WaitFor(g_lostDone, kStoreMs);
 }
 
 void WatchMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     // Both platforms say so just before they end the process themselves.
-    if (type == QtWarningMsg && g_onLost &&
+    if (type == QtWarningMsg && g_lostArmed &&
         (message.startsWith(QLatin1String("The X11 connection broke")) ||
          message.startsWith(QLatin1String("The Wayland connection")))) {
         RunBeforeTheEnd();
@@ -121,7 +128,7 @@ void WhenAskedToEnd(std::function<void()> onEnd) {
         sa.sa_handler = NoteSignal;
         sigemptyset(&sa.sa_mask);
         sa.sa_flags = SA_RESTART;
-        for (int sig : {SIGTERM, SIGHUP, SIGINT}) ::sigaction(sig, &sa, nullptr);
+        for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) ::sigaction(sig, &sa, nullptr);
     }
 
     if (auto* gui = qobject_cast<QGuiApplication*>(qApp)) {
@@ -132,6 +139,8 @@ void WhenAskedToEnd(std::function<void()> onEnd) {
 }
 
 void WhenDisplayLost(std::function<void()> onLost) {
+    if (g_lostClaimed) return;  // the store has run or runs now: nothing is set any more
+    g_lostArmed = bool(onLost);
     g_onLost = std::move(onLost);
     static bool installed = false;
     if (!installed) {

@@ -127,6 +127,13 @@ void ClientWidget::mousePressEvent(QMouseEvent* e) { DeliverMouse(wnd, e, Button
 void ClientWidget::mouseDoubleClickEvent(QMouseEvent* e) { DeliverMouse(wnd, e, ButtonMessage(e->button(), true)); }
 void ClientWidget::mouseReleaseEvent(QMouseEvent* e) { DeliverMouse(wnd, e, ButtonMessage(e->button(), false)); }
 void ClientWidget::mouseMoveEvent(QMouseEvent* e) { DeliverMouse(wnd, e, WM_MOUSEMOVE); }
+// The pointer comes to lie over the window without moving, when a window above it
+// goes (a modal dialog closed by a click): the old platform told that by a move.
+void ClientWidget::enterEvent(QEnterEvent* e) {
+    if (!wnd || wnd->Impl()->InputBlocked()) return;
+    const QPoint p = e->position().toPoint();
+    wnd->SendMessage({.message = WM_MOUSEMOVE, .point = {p.x(), p.y()}, .flags = MouseFlags(e->buttons(), e->modifiers())});
+}
 // A pointer that jumps out of the window brings no last move inside it.
 void ClientWidget::leaveEvent(QEvent*) {
     if (wnd && !wnd->Impl()->InputBlocked()) wnd->SendMessage(WM_MOUSELEAVE);

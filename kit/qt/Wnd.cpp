@@ -117,6 +117,8 @@ uintptr_t CWnd::SetTimer(uintptr_t nIDEvent, UINT nElapse) {
     auto& slot = m_pImpl->timers.byId[nIDEvent];
     if (!slot) {
         slot = std::make_unique<QTimer>();
+        // Never early, as the old platform's timers: a coarse one may come 5 % early.
+        slot->setTimerType(Qt::PreciseTimer);
         QObject::connect(slot.get(), &QTimer::timeout, w, [this, nIDEvent] { SendMessage({.message = WM_TIMER, .id = nIDEvent}); });
     }
     slot->start(int(nElapse));

@@ -13,6 +13,7 @@ namespace {
 struct Session : ::testing::Test {
     FakeSessionHost host;
     CGameSession s{host};
+    Session() { host.Drive(s); }
 
     // Blank at the bottom right with its left neighbour out of place by one move.
     void OneMoveFromSolved() {
@@ -94,8 +95,8 @@ TEST_F(Session, MoveCountsOnPressAndTheWinOnRelease) {
     // The pressed cell and the one the blank left.
     EXPECT_EQ(host.cells, (std::vector<std::pair<int32_t, int32_t>>{{n - 1, n - 1}, {n - 2, n - 1}}));
     EXPECT_EQ(host.Regions().back(), Region::MovesBox);
-    s.OnTimer(1);
-    s.OnTimer(1);  // ticks between press and release still count
+    host.Tick(s);
+    host.Tick(s);  // ticks between press and release still count
     EXPECT_EQ(s.m_strClock, CString("2"));
     EXPECT_TRUE(s.CheckSolved());
     EXPECT_EQ(s.m_bRunning, 0);
@@ -104,16 +105,42 @@ TEST_F(Session, MoveCountsOnPressAndTheWinOnRelease) {
     EXPECT_FALSE(s.CheckSolved());  // once only
 }
 
-TEST_F(Session, CountersStopAtTheirTopInsteadOfWrapping) {
+// A resumed game may start at any stored count: the counters stop where their total,
+// the score, reaches the top, instead of wrapping round to negative.
+TEST_F(Session, CountersStopWhereTheirTotalReachesTheTop) {
     OneMoveFromSolved();
-    s.m_nGameSeconds = INT32_MAX - 1;
-    s.m_nGameMoves = INT32_MAX;
+    s.m_nGameSeconds = INT32_MAX - 3;
+    s.m_nGameMoves = 1;
+    host.Tick(s);
+    host.now += 5000;
     s.OnTimer(1);
-    s.OnTimer(1);
-    EXPECT_EQ(s.m_nGameSeconds, INT32_MAX);
-    EXPECT_EQ(s.m_strClock, CString("2147483647"));
+    EXPECT_EQ(s.m_nGameSeconds, INT32_MAX - 1);
+    EXPECT_EQ(s.m_strClock, CString("2147483646"));
     s.PlayTile(int(s.m_nSize) - 1, int(s.m_nSize) - 1);
-    EXPECT_EQ(s.m_nGameMoves, INT32_MAX);
+    EXPECT_EQ(s.m_nGameMoves, 1);
+}
+
+// The seconds are those of the monotonic clock: a tick only shows them. Ticks held up
+// (a stopped process, a stalled event loop) and a tick early or late by a little
+// change nothing; the release that wins counts the seconds up to itself.
+TEST_F(Session, SecondsAreThoseOfTheClockNotOfTheTicks) {
+    OneMoveFromSolved();
+    host.now += 999;
+    s.OnTimer(1);
+    EXPECT_EQ(s.m_nGameSeconds, 0);
+    host.now += 1;
+    s.OnTimer(1);
+    EXPECT_EQ(s.m_nGameSeconds, 1);
+    host.now += 30500;  // held up for 30 s, then one tick
+    s.OnTimer(1);
+    EXPECT_EQ(s.m_strClock, CString("31"));
+    EXPECT_EQ(host.Regions().back(), Region::ClockBox);
+    host.now += 2700;  // 34.2 s played, and no tick since 31.5: the win
+    s.PlayTile(int(s.m_nSize) - 1, int(s.m_nSize) - 1);
+    ASSERT_TRUE(s.CheckSolved());
+    EXPECT_EQ(s.m_nGameSeconds, 34);
+    EXPECT_EQ(s.m_strClock, CString("34"));
+    EXPECT_EQ(host.Regions().back(), Region::ClockBox);
 }
 
 TEST_F(Session, PressOnTheBlankCountsNoMove) {
@@ -153,26 +180,28 @@ TEST_F(Session, ResultsCycleAndHide) {
 
 TEST_F(Session, ClockTextFollowsTheSeconds) {
     s.OnNewGame();
-    for (int i = 0; i < 10; ++i) s.OnTimer(1);
-    EXPECT_EQ(s.m_strClock, CString("10"));
+    for (int i = 0; i < 11; ++i) host.Tick(s);
+    EXPECT_EQ(s.m_strClock, CString("11"));
     EXPECT_EQ(host.Regions().back(), Region::ClockText);
     s.OnNewBoard();
     EXPECT_EQ(s.m_strClock, CString("0"));
     EXPECT_EQ(s.m_nGameSeconds, 0);
 }
 
-// The digits' rectangle leads by one digit up to 9999 s; a tick that grows the
-// text past it repaints the whole box.
-TEST_F(Session, ClockTicksPastTheLeadingDigitRepaintTheBox) {
+// A tick whose text has another length than the shown one repaints the whole box: the
+// digits' rectangle of the last paint covers the next second only when that was drawn.
+TEST_F(Session, ClockTicksToAnotherLengthRepaintTheBox) {
     const struct {
-        int32_t before;
+        int32_t before, seconds;
         Region repainted;
-    } ticks[] = {{9, Region::ClockText},       {9999, Region::ClockText},       {99999, Region::ClockBox},
-                 {100000, Region::ClockText},  {199999, Region::ClockText},     {999999, Region::ClockBox},
-                 {99999999, Region::ClockBox}, {1000000000, Region::ClockText}};
+    } ticks[] = {{8, 1, Region::ClockText},        {9, 1, Region::ClockBox},     {5, 6, Region::ClockBox},
+                 {9998, 1, Region::ClockText},     {99999, 1, Region::ClockBox}, {100000, 1, Region::ClockText},
+                 {1000000000, 1, Region::ClockText}};
     s.OnNewGame();
     for (const auto& t : ticks) {
         s.m_nGameSeconds = t.before;
+        s.m_strClock.Format("%d", t.before);
+        host.now += 1000 * t.seconds;
         s.OnTimer(1);
         EXPECT_EQ(host.Regions().back(), t.repainted) << "tick from " << t.before;
     }

@@ -251,7 +251,7 @@ private slots:
         QImage img = kit::testing::RenderClientAt(*dlg, ratio, false);
         kit::testing::RenderUpdate(*dlg, img);  // whatever the start left pending
         for (int tick = 0; tick < 12; ++tick) {
-            QVERIFY(kit::testing::FireTimer(*dlg, 1));
+            QVERIFY(TickSecond(*dlg));
             kit::testing::RenderUpdate(*dlg, img);
         }
         // Moves repaint two cells and the moves box each.

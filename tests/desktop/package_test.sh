@@ -43,9 +43,11 @@ done
 
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "section"
 depends=$(dpkg-deb -f "$deb" Depends)
-for pkg in libqt6core6 libqt6gui6 libqt6widgets6 fonts-liberation2 fonts-dejavu-core; do
+for pkg in libqt6core6 libqt6gui6 libqt6widgets6 fonts-liberation2; do
     grep -Eq "(^|, )$pkg( |,|$)" <<<"$depends" || fail "Depends lacks $pkg: $depends"
 done
+# Nothing draws with DejaVu.
+! grep -Eq "(^|, )fonts-dejavu-core( |,|$)" <<<"$depends" || fail "Depends names fonts-dejavu-core: $depends"
 grep -Eq '(^|, )qt6-wayland( |,|$)' <<<"$(dpkg-deb -f "$deb" Recommends)" || fail "qt6-wayland not recommended"
 
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')

@@ -76,10 +76,10 @@ private slots:
         QTest::newRow("parameters") << 0 << U("Параметры")
                                     << std::vector<Shown>{{R::RadioButton, "3 x 3"},
                                                           {R::RadioButton, "10 x 10"},
-                                                          {R::Button, "Меньше на 1000"},
-                                                          {R::Button, "Меньше на 1"},
-                                                          {R::Button, "Больше на 100"},
-                                                          {R::Button, "Больше на 1"},
+                                                          {R::Button, "Количество шагов: 100. Меньше на 1000"},
+                                                          {R::Button, "Количество шагов: 100. Меньше на 1"},
+                                                          {R::Button, "Количество шагов: 100. Больше на 100"},
+                                                          {R::Button, "Количество шагов: 100. Больше на 1"},
                                                           {R::EditableText, "Количество шагов:"},
                                                           {R::Button, "OK"}};
         QTest::newRow("congratulation") << 1 << U("Поздравление")
@@ -93,12 +93,16 @@ private slots:
                                                     {R::StaticText, "1. Игра начинается после щелчка по кнопке \"И\". Задача играющего"},
                                                     {R::Button, "Правила игры"},
                                                     {R::Button, "Управление игрой"}};
-        QTest::newRow("title") << 3 << U("")
+        QTest::newRow("title") << 3 << U("Сведения о создателях")
                                << std::vector<Shown>{{R::StaticText, "Идея и программа:"},
                                                      {R::StaticText, "tilvara.example"},
                                                      {R::Button, "(C)"},
                                                      {R::Button, "OK"}};
-        QTest::newRow("about") << 4 << U("About Tilvara") << std::vector<Shown>{{R::Button, "OK"}};
+        QTest::newRow("about") << 4 << U("About Tilvara")
+                               << std::vector<Shown>{{R::Button, "OK"},
+                                                     {R::Graphic, "Значок Tilvara"},
+                                                     {R::Graphic, "Логотип Tilvara"},
+                                                     {R::Graphic, "Кот, то грустный, то улыбается"}};
     }
     void eachDialogShowsWhatItDraws() {
         QFETCH(int, which);
@@ -177,10 +181,16 @@ private slots:
             QCOMPARE(text->characterCount(), 4);
             int start = -1, end = -1;
             for (auto type : {QAccessible::WordBoundary, QAccessible::CharBoundary, QAccessible::LineBoundary}) {
-                QCOMPARE(text->textAtOffset(4, type, &start, &end), QString());
+                QCOMPARE(text->textAtOffset(4, type, &start, &end), type == QAccessible::LineBoundary ? QString("1234") : QString());
                 QCOMPARE(text->textAfterOffset(4, type, &start, &end), QString());
             }
             QCOMPARE(text->textAtOffset(0, QAccessible::WordBoundary, &start, &end), QString("1234"));
+            // One run of attributes over the whole text, wherever asked: a reader ends
+            // the line it speaks where the run ends.
+            for (int offset : {0, 2, 4}) {
+                text->attributes(offset, &start, &end);
+                QCOMPARE(std::pair(start, end), std::pair(0, 4));
+            }
         });
     }
 };

@@ -81,8 +81,9 @@ void ParamsTest::tabVisitsButtonsBoxAndCheckedSize() {
         }
         d.EndDialog(IDCANCEL);
     });
-    // The size group takes part where it stands, at its checked button.
-    const QList<int> expected = {IDCANCEL, 1016, 1017, 1018, 1019, 1020, 1021, 1022, 1023, IDC_STEPS, 1027, IDOK};
+    // As the dialog reads: the size group at its checked button, the box, "<" and ">"
+    // of each place, OK and Отмена.
+    const QList<int> expected = {IDCANCEL, 1027, IDC_STEPS, 1016, 1020, 1017, 1021, 1018, 1022, 1019, 1023, IDOK};
     QCOMPARE(visited, expected);
 }
 
@@ -104,7 +105,7 @@ void ParamsTest::sizeFromTheKeyboard() {
     QStringList boxes;
     int backTo = 0;
     const int result = RunModal(dlg, [&](CDialog& d) {
-        for (int i = 0; i < 11; ++i) kit::testing::KeyPress(d, Qt::Key_Tab);
+        for (int i = 0; i < 2; ++i) kit::testing::KeyPress(d, Qt::Key_Tab);
         focus << FocusId(d);
         for (const Step& s : steps) {
             kit::testing::KeyPress(d, s.key);

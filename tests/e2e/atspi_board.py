@@ -83,7 +83,7 @@ win = wait("no frame named Tilvara on the accessibility bus", frame)
 for name in ["Поле", "Выбрать", "Игра", "Результаты", "Скрыть"]:
     if not find(win, "push button", name):
         fail("no push button " + name)
-wait("slot 3 not occupied", lambda: find(win, "push button", "Ячейка 3: занята"))
+wait("slot 3 not occupied", lambda: find(win, "push button", "Ячейка 3: поле 4 на 4, число ходов 5, время 57 сек."))
 if not find(win, "push button", "Ячейка 1: свободна"):
     fail("no free slot 1")
 moves = find(win, "label", "Число ходов")
@@ -92,26 +92,26 @@ if not moves or not clock:
     fail("no counter labels")
 if moves.queryText().getText(0, -1) != "Число ходов 0":
     fail("moves text " + moves.queryText().getText(0, -1))
-if find(win, "table"):
+if find(win, "panel", "Игровое поле"):
     fail("a board in the title state")
 
-press(find(win, "push button", "Ячейка 3: занята"))
-board = wait("no board after resuming", lambda: find(win, "table"))
+press(find(win, "push button", "Ячейка 3: поле 4 на 4, число ходов 5, время 57 сек."))
+board = wait("no board after resuming", lambda: find(win, "panel", "Игровое поле"))
 table = board.queryTable()
 if (table.nRows, table.nColumns) != (4, 4):
     fail("board %dx%d" % (table.nRows, table.nColumns))
 names = [[table.getAccessibleAt(r, c).name for c in range(4)] for r in range(4)]
 print("board:", names)
-if names[3][2] != "пусто" or names[3][3] != "15" or names[0][0] != "1":
+if names[3][2] != "пустая клетка" or names[3][3] != "15" or names[0][0] != "1":
     fail("cells named wrongly")
 wait("resumed moves not shown", lambda: moves.queryText().getText(0, -1) == "Число ходов 5")
-wait("the reader not taken to the gap", lambda: "пусто" in focused)
+wait("the reader not taken to the gap", lambda: "пустая клетка" in focused)
 if clock.queryText().getText(0, -1) != "Время (сек) 57":
     fail("clock text " + clock.queryText().getText(0, -1))
 
 press(table.getAccessibleAt(3, 3))  # tile 15 slides left into the gap, which wins
 wait("tile 15 did not move", lambda: table.getAccessibleAt(3, 2).name == "15")
-if table.getAccessibleAt(3, 3).name != "пусто":
+if table.getAccessibleAt(3, 3).name != "пустая клетка":
     fail("the gap is not where tile 15 was")
 wait("the move not counted", lambda: moves.queryText().getText(0, -1) == "Число ходов 6")
 wait("the reader not taken to the tile that moved", lambda: "15" in focused)

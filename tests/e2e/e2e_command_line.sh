@@ -41,14 +41,25 @@ done
 if env -u DISPLAY "$tilvara" --help >/dev/full 2>/dev/null; then fail "--help into /dev/full succeeded"; fi
 rm -f "$work/out" "$work/err"
 
+# The menu bar as a plain start draws it.
+start_game
+wait_drawn
+bar=$("$xprobe" hash "$wid" 0 0 585 "$menubar")
+"$xprobe" close "$wid"
+wait_game_end
+rm -rf GamesFiles
+
 # Qt's options reach Qt: with DISPLAY unset, -display alone leads to the Xvfb
-# screen, where the window shows and the data folder appears.
+# screen, where the window shows and the data folder appears. -style and -reverse
+# change nothing of what the game draws: not even the menu bar is mirrored.
 visual=$(xdpyinfo | sed -n 's/^ *default visual id: *//p' | head -n 1)
 env -u DISPLAY "$tilvara" -display "$DISPLAY" --name tilvara -style=Fusion --nograb -dograb \
     -visual "$visual" -geometry +20+20 -icon /nonexistent -qwindowtitle Tilvara -reverse -widgetcount &
 game_pid=$!
 wid=$(find_window '^Tilvara$' 20) || fail "no window"
 wait_for test -f GamesFiles/Results.RES || fail "no GamesFiles/Results.RES"
+wait_drawn
+[ "$("$xprobe" hash "$wid" 0 0 585 "$menubar")" = "$bar" ] || fail "-reverse or -style changed the menu bar"
 "$xprobe" close "$wid"
 wait_game_end
 [ "$status" -eq 0 ] || fail "exit status $status"

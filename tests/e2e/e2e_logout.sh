@@ -15,14 +15,20 @@ trap 'kill -CONT $proxy_pid 2>/dev/null || true; kill $xsm_pid $proxy_pid $game_
 # The game as the session starts it, beside smproxy, a second client of the session.
 # A fresh home each time: with a saved session xsm would ask which one to load.
 # Its log, unbuffered, tells what it sent and received; stdbuf's preload stays with xsm.
+# xsm draws in the X server's built-in font, named in full: its default font is the
+# first match of a wildcard, which the fonts installed on the machine decide, and its
+# buttons are pressed where they lie in that font's layout.
 start_game() {
     rm -rf home && mkdir home
+    echo '*font: -misc-fixed-medium-r-semicondensed--13-120-75-75-c-60-iso8859-1' >home/.Xdefaults
     cat >home/.xsmstartup <<EOS
 env -u LD_PRELOAD -u _STDBUF_O /bin/sh -c 'echo \$\$ >"$work/proxy.pid"; exec smproxy'
 env -u LD_PRELOAD -u _STDBUF_O /bin/sh -c 'cd "$work" && { "$tilvara" & echo \$! >game.pid; wait \$!; echo \$? >game.status; }'
 EOS
     rm -f proxy.pid game.pid game.status
-    HOME=$work/home stdbuf -oL xsm -verbose >xsm.log 2>&1 &
+    # Emptied here: xsm, started in the background, may open it later than it is read.
+    : >xsm.log
+    HOME=$work/home stdbuf -oL xsm -verbose >>xsm.log 2>&1 &
     xsm_pid=$!
     wid=$(find_window '^Tilvara$' 20) || fail "no window in the session: $(cat xsm.log)"
     game_pid=$(cat game.pid) proxy_pid=$(cat proxy.pid)
@@ -38,17 +44,19 @@ wait_game_end() {
     status=$(cat game.status) game_pid=
 }
 
-# How many windows are shown; the menu is one more, and nameless.
-visible() { xdotool search --onlyvisible --name '' 2>/dev/null | wc -l; }
-more_visible() { [ "$(visible)" -gt "$1" ]; }
-# Shutdown in xsm's window, then the item of its menu (1 With Checkpoint, 2 Immediately).
+# The windows shown; the menu is one more, and nameless.
+shown() { xdotool search --onlyvisible --name '' 2>/dev/null | sort; }
+menu_up() { menu=$(comm -13 <(echo "$before_menu") <(shown) | head -n 1) && [ -n "$menu" ]; }
+# Shutdown in xsm's window, then the item of its menu (1 With Checkpoint, 2 Immediately),
+# in the middle of its half of the menu.
 shutdown_item() {
-    local xw shown
+    local xw menu before_menu WIDTH HEIGHT X Y SCREEN WINDOW
     xw=$(find_window '^xsm: ') || fail "no xsm window"
-    shown=$(visible)
-    xdotool mousemove --window "$xw" 143 49 mousedown 1
-    wait_for more_visible "$shown" || fail "no Shutdown menu"
-    xdotool mousemove_relative 0 $((27 * $1)) mouseup 1
+    before_menu=$(shown)
+    xdotool mousemove --window "$xw" 122 36 mousedown 1
+    wait_for menu_up || fail "no Shutdown menu"
+    eval "$(xdotool getwindowgeometry --shell "$menu")"
+    xdotool mousemove --window "$menu" $((WIDTH / 2)) $((HEIGHT * (2 * $1 - 1) / 4)) mouseup 1
 }
 # A desktop's logout: "save yourself" with shutdown, data to save for good (Both), any
 # interaction allowed; "die" comes once every client is done. smproxy is held stopped,
@@ -59,8 +67,8 @@ logout_save() {
     shutdown_item 1
     dlg=$(find_window '^Shutdown$') || fail "no Shutdown dialog"
     # The new session's name, then the dialog's own Shutdown button.
-    xdotool windowfocus --sync "$dlg" mousemove --window "$dlg" 174 18 click 1 type s
-    xdotool mousemove --window "$dlg" 49 137 click 1
+    xdotool windowfocus --sync "$dlg" mousemove --window "$dlg" 151 14 click 1 type s
+    xdotool mousemove --window "$dlg" 33 108 click 1
 }
 # Shutdown > Immediately: "die" and nothing before it.
 logout_die() { shutdown_item 2; }

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# A blind player's game, heard through Debian's screen reader: Orca started first,
-# speaking through speech-dispatcher and espeak-ng into libao's null driver, and
-# what it says read from its debug log. A game is dealt and parked, a 3 x 3 game
-# parked two moves from the end is resumed and won by the arrow keys, the name typed
-# into the congratulation, the hot ten read by flat review and the parked game resumed.
+# A blind player's game, heard through Debian's screen reader: Orca, started after
+# the game, speaking through speech-dispatcher and espeak-ng into libao's null
+# driver, and what it says read from its debug log. Only the keyboard: the title card
+# and panel; a game dealt and parked, a 3 x 3 game parked two moves from the end
+# resumed and won by the arrow keys, the name typed into the congratulation, the hot
+# ten read by flat review, their views changed and the parked game resumed; a step in
+# the parameters, the About box's OK, and a page switched in the help window.
 if [ -z "${TILVARA_PRIVATE_BUS:-}" ]; then
     export TILVARA_PRIVATE_BUS=1
     exec dbus-run-session -- "$0" "$@"
@@ -37,7 +39,8 @@ log="$work/orca.log"
 # line-buffered, so that each utterance can be read as soon as it is spoken, and no
 # refusal to start beside other users' readers (it looks for any process named orca
 # on the machine, while this one has a session and bus of its own).
-/usr/bin/python3 -c '
+start_orca() {
+    /usr/bin/python3 -c '
 import builtins, runpy, sys
 plain_open = builtins.open
 def line_open(file, mode="r", *args, **kwargs):
@@ -50,7 +53,15 @@ main = runpy.run_path("/usr/bin/orca", run_name="orca_script")["main"]
 main.__globals__["otherOrcas"] = lambda: []
 sys.exit(main())
 ' --debug-file="$log" >"$work/orca.out" 2>&1 &
-orca_pid=$!
+    orca_pid=$!
+    local started=
+    for _ in $(seq 200); do
+        grep -aq "SPEECH OUTPUT: 'Screen reader on.'" "$log" 2>/dev/null && { started=1; break; }
+        kill -0 "$orca_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    [ -n "$started" ] || fail "orca did not start: $(tail -n 5 "$work/orca.out")"
+}
 
 # What Orca has said since the last step, one utterance a line.
 said() { grep -a 'SPEECH OUTPUT:' "$log" 2>/dev/null | sed -n "$((mark + 1)),\$p" | sed "s/^.*SPEECH OUTPUT: '//; s/'[ ]*[[{].*$//"; }
@@ -87,32 +98,46 @@ settle() {
     mark=$n
 }
 
-started=
-for _ in $(seq 200); do
-    grep -aq "SPEECH OUTPUT: 'Screen reader on.'" "$log" 2>/dev/null && { started=1; break; }
-    kill -0 "$orca_pid" 2>/dev/null || break
-    sleep 0.1
-done
-[ -n "$started" ] || fail "orca did not start: $(tail -n 5 "$work/orca.out")"
-
-
+# The game is started first, on a session whose screen-reader flag is off: the
+# reader that comes after it must hear it, and keep its own keys.
 "$make_slot" 3 3 2
 start_game
 wait_drawn
-heard "^Tilvara frame"
+start_orca
+settle
+
+# The title card by where-am-I, and the title panel by its key, its other view by Space.
+xdotool key KP_Enter
+heard "Tilvara\. 15\. Игра для всех, кто умеет считать до 99\. Клавиша G: новая игра\."
+echo "where am I: $step_said"
+settle
+xdotool key t
+heard "^Сведения о создателях dialog"
+echo "title panel: $step_said"
+settle
+xdotool key space
+heard "^TILVARA within the Numerika \(C\) 2026 Tilvara"
+echo "other view: $step_said"
+settle
+xdotool key Escape
 settle
 
 xdotool key g
-heard "^Новое поле 4 на 4\. Пусто: ряд [1-4], столбец [1-4]\.$"
-dealt=$(said_before | grep -E "^Новое поле 4 на 4" | tail -n 1)
-click "$wid" 89 $((menubar + 291))  # slot 1, free: the game is parked there
-heard "^Игра отложена в ячейку 1\. Новое поле 4 на 4\. Пусто: ряд 4, столбец 4\.$"
-click "$wid" 137 $((menubar + 291))  # slot 3: the 3 x 3 game
-heard "^Игра из ячейки 3\. Новое поле 3 на 3\. Пусто: ряд 3, столбец 1\.$"
+heard "^Новое поле 4 на 4\. Пустая клетка: ряд [1-4], столбец [1-4]\.$"
+dealt_gap=$(said_before | grep -E "^Новое поле 4 на 4" | tail -n 1 | sed 's/^.*Пустая клетка: //')
+# The gap is read alone, not the whole row it is in: the news follows it at once.
+if echo "$step_said" | tr '|' '\n' | grep -qE '^[0-9]+\.$'; then fail "a row was read before the deal: $step_said"; fi
+# The slots by their keys: 1 parks the game, 3 resumes the 3 x 3 game.
+xdotool key 1
+heard "^Игра отложена в ячейку 1\. Новое поле 4 на 4\. Пустая клетка: ряд 4, столбец 4\.$"
+xdotool key 3
+heard "^Продолжена игра из ячейки 3\. Поле 3 на 3, число ходов 5, время 57 сек\. Пустая клетка: ряд 3, столбец 1\.$"
 xdotool key Right
-heard "^Нет плитки слева\.?$"
+heard "^Нет фишки слева\.$"
+# A move: the tile's number, then its place.
 xdotool key Left
-heard "^Плитка 7: ряд 3, столбец 1\.$"
+heard "^7\.$"
+heard "^ряд 3, столбец 1\.$"
 xdotool key Left
 # The congratulation takes the keyboard at once; the last move and the win are
 # heard when the reader comes back to the board.
@@ -123,20 +148,82 @@ echo "congratulation: $step_said"
 xdotool type --delay 50 Reader
 heard "^r ?$"
 settle
+# Where-am-I in the name box reads the whole name.
+xdotool key KP_Enter
+heard "Reader"
+echo "name box: $step_said"
+settle
 xdotool key Return
-heard "^Плитка 8: ряд 3, столбец 2\. Победа! Поле собрано\. Число ходов 7, время [0-9]+ сек\.$"
+heard "^ряд 3, столбец 2\. Победа! Поле собрано\. Число ходов 7, время [0-9]+ сек\.$"
 echo "back on the board: $step_said"
 settle
 # Flat review: the line under review, then the lines above it up to the hot ten's
 # new entry, which the panel now shows (its total counts the seconds the game took).
 xdotool key KP_Up
-heard "^7 8 пусто"
+heard "^7 8 пустая клетка"
 for _ in $(seq 10); do xdotool key KP_Home; sleep 0.2; done
 heard "^[0-9]+\. Reader [0-9]+ "
 echo "flat review: $step_said"
 settle
-click "$wid" 89 $((menubar + 291))  # slot 1: the parked game back
-heard "^Игра из ячейки 1\. ${dealt}$"
+# The hot ten's views: S shows the next table, H hides them.
+xdotool key s
+heard "Результаты 3 на 3, по числу ходов"
+echo "next view: $step_said"
+settle
+xdotool key h
+heard "^Таблицы результатов скрыты\.$"
+settle
+xdotool key 1  # the parked game back
+heard "^Продолжена игра из ячейки 1\. Поле 4 на 4, число ходов 0, время 0 сек\. Пустая клетка: ${dealt_gap}$"
+settle
+
+# The parameters by the keyboard: what the groups hold, read as the dialog opens; Tab
+# from OK round to the steps box, which reads its whole count, then to ">" of the
+# thousands, whose press is heard.
+xdotool key c
+heard "^Параметры dialog"
+heard "^Размер поля: 4 x 4\. Перемешивание, количество шагов: 101\.$"
+settle
+xdotool key Tab Tab Tab
+heard "^Количество шагов: text\.$"
+heard "^101 selected\.$"
+settle
+xdotool key Tab Tab
+heard "^Количество шагов: 101\. Больше на 1000 push button"
+settle
+xdotool key space
+heard "^Количество шагов: 1101\. Больше на 1000 push button"
+settle
+xdotool key Escape
+settle
+
+# The About box by its key, and its OK by Tab.
+xdotool key a
+heard "^About Tilvara dialog"
+echo "about: $step_said"
+settle
+xdotool key Tab
+heard "^OK push button"
+settle
+xdotool key Return
+settle
+
+# The help window: its page is read with it, and again when a button switches it.
+open_help
+heard "^Управление игрой push button"
+echo "help: $step_said"
+settle
+xdotool key Tab
+heard "^Правила игры push button"
+settle
+xdotool key space
+heard "^Правила игры push button"
+heard "^ПРАВИЛА ИГРЫ 1\. Игра начинается после щелчка"
+echo "page switch: $step_said"
+settle
+xdotool key Escape
+settle
+
 if grep -aq "invalid signature" "$work/orca.out"; then
     grep -a "invalid signature" "$work/orca.out" | head -n 3
     fail "orca rejected signals"

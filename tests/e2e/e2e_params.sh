@@ -7,6 +7,16 @@ source "$(dirname "$0")/e2e_lib.sh"
 start_game
 wait_drawn
 
+# Closed by a click on its OK, the dialog leaves "В" unlit: the pointer that lit it
+# now lies elsewhere over the main window, and does not move.
+lit() { [ "$("$xprobe" pixel "$wid" 220 $((menubar + 40)))" = "235 235 255" ]; }
+unlit() { ! lit; }
+click "$wid" 227 $((menubar + 52))
+params=$(find_window '^Параметры$') || fail "no parameters dialog"
+click "$params" 206 155  # OK, with the 100 steps it came with: no warning
+wait_for window_gone "$params" || fail "OK did not close the dialog"
+wait_for unlit || fail "\"В\" stays lit after the dialog closed by a click"
+
 # "В" opens the dialog on the release; the box shows 100.
 click "$wid" 227 $((menubar + 52))
 params=$(find_window '^Параметры$') || fail "no parameters dialog"

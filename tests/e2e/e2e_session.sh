@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Nothing from outside costs a game, a result or the clock: SIGTERM, SIGHUP and SIGINT, in play
-# or with the congratulation dialog open, and a broken X connection end the program as
-# its close box does (the tables written, the result stored under the name typed so
-# far); a flood of silent connections on the running copy's socket does not stop its
-# clock; a pipe in a data file's place is reported at once and left as it is.
+# Nothing from outside costs a game, a result or the clock: SIGTERM, SIGHUP, SIGINT and
+# SIGQUIT, in play or with the congratulation dialog open, and a broken X connection
+# end the program as its close box does (the tables written, the result stored under
+# the name typed so far); a stopped process and a flood of silent connections on the
+# running copy's socket do not stop its clock; a pipe in a data file's place is
+# reported at once and left as it is.
 source "$(dirname "$0")/e2e_lib.sh"
 
 inode() { stat -c %i GamesFiles/Results.RES; }
@@ -24,7 +25,7 @@ win_and_type_name() {
     sleep 0.5
 }
 
-for sig in TERM HUP INT; do
+for sig in TERM HUP INT QUIT; do
     # In play: the tables are written anew, as at the close box.
     rm -rf GamesFiles
     start_game
@@ -47,6 +48,20 @@ for sig in TERM HUP INT; do
     has_name || fail "SIG$sig in the congratulation dialog: the result was not stored"
     [ ! -e GamesFiles/Game3.GM ] || fail "the won game is parked again"
 done
+
+# The process stopped (Ctrl+Z in its terminal) with a press on a slot queued, for 5 s:
+# the game parked after it goes on has those seconds on its clock.
+rm -rf GamesFiles
+start_resumed
+kill -STOP "$game_pid"
+click "$wid" 89 $((menubar + 291))  # slot 1: park the game
+sleep 5
+kill -CONT "$game_pid"
+wait_for test -f GamesFiles/Game1.GM || fail "the game was not parked after a stop"
+seconds=$(od -An -t d4 -j 20 -N 4 GamesFiles/Game1.GM | tr -d ' ')
+[ "$seconds" -ge 62 ] || fail "the clock stood still while the process was stopped: $seconds s parked, at least 62 expected"
+"$xprobe" close "$wid"
+wait_game_end
 
 # Silent connections to the running copy's socket, kept up for 6 s: the clock of the
 # resumed game (57 s) goes on counting real seconds meanwhile.

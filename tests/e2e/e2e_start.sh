@@ -15,4 +15,32 @@ before=$(stat -c %i GamesFiles/Results.RES)
 wait_game_end
 [ "$status" -eq 0 ] || fail "exit status $status"
 [ "$(stat -c %i GamesFiles/Results.RES)" != "$before" ] || fail "close box did not save the tables"
+
+# Started where it may not make its data folder: one message, the real reason (the
+# folder), and then the window; not first that another copy may be using the folder.
+mkdir -m 755 locked
+if [ "$(id -u)" -eq 0 ]; then
+    chmod o+x "$work"
+    as=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+else
+    chmod a-w locked
+    as=()
+fi
+(cd locked && exec "${as[@]}" "$tilvara" 2>/dev/null) &
+game_pid=$!
+narrow() { [ "$(xdotool getwindowgeometry "$1" 2>/dev/null | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')" -lt 585 ]; }
+box=$(find_window '^Tilvara$' 20) || fail "no message about the data folder"
+narrow "$box" || fail "the window came without a message about the data folder"
+xdotool windowfocus --sync "$box" key Return
+wait_for window_gone "$box" || fail "the message box stayed"
+for _ in $(seq 100); do
+    w=$(xdotool search --onlyvisible --name '^Tilvara$' 2>/dev/null | head -n 1) || true
+    [ -n "$w" ] || { sleep 0.1; continue; }
+    ! narrow "$w" || fail "a second message about the data folder"
+    break
+done
+[ -n "$w" ] || fail "no game window after the message"
+[ ! -e locked/GamesFiles ] || fail "a data folder where none may be made"
+"$xprobe" close "$w"
+wait_game_end
 echo "e2e start: ok"

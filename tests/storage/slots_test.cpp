@@ -74,6 +74,7 @@ struct Game : InTempDir {
         InTempDir::SetUp();
         fs::create_directory("GamesFiles");
         s.m_random.Seed(12345);
+        host.Drive(s);
     }
     // A game in play, a few moves and seconds into it.
     void Play(uint32_t size) {
@@ -86,7 +87,7 @@ struct Game : InTempDir {
                         s.PlayTile(c, r);
                         c = r = int(size);
                     }
-            s.OnTimer(1);
+            host.Tick(s);
         }
     }
 };
@@ -241,8 +242,11 @@ TEST_F(Game, ParkThenResumeGivesTheGameBack) {
     Play(5);
     s.m_bTraining = 1;
     const CField board = s.m_field;
-    const int32_t moves = s.m_nGameMoves, last = s.m_nLastTile, seconds = s.m_nGameSeconds;
-    const CString clock = s.m_strClock;
+    // Parked one and a half seconds after the last tick: the whole one counts.
+    host.now += 1500;
+    const int32_t moves = s.m_nGameMoves, last = s.m_nLastTile, seconds = s.m_nGameSeconds + 1;
+    CString clock;
+    clock.Format("%d", seconds);
     ASSERT_GT(moves, 0);
 
     s.PressSlot(2);
@@ -260,6 +264,7 @@ TEST_F(Game, ParkThenResumeGivesTheGameBack) {
     s.m_bViewTotal = 1;
     s.m_bViewDetail = 1;
     host.repaints.clear();
+    host.now += 3600 * 1000;  // an hour parked counts nothing
     s.PressSlot(2);
     EXPECT_EQ(Listing("GamesFiles"), std::vector<std::string>{});
     EXPECT_EQ(s.m_bSlotUsed[2], 0);
@@ -281,8 +286,8 @@ TEST_F(Game, ParkThenResumeGivesTheGameBack) {
     ExpectSameCells(s.m_field, board);
     EXPECT_EQ(s.m_field.LiveSize(), 5u);
 
-    // The resumed game plays on from there.
-    s.OnTimer(1);
+    // The resumed game plays on from its saved seconds.
+    host.Tick(s);
     EXPECT_EQ(s.m_nGameSeconds, seconds + 1);
 }
 
@@ -336,6 +341,7 @@ TEST_F(Game, DamagedSlotIsSetAsideAndTheGameInPlayStays) {
         {"blank outside", with(0, 7)},
         {"blank cell holds a tile", with(cells + 24, 3)},
         {"negative moves", with(16, 0xFFFFFFFF)},
+        {"seconds that leave the moves no room in the score", with(20, 0x7FFFFFFF)},
         {"a clock text far longer than any written", [&] {
              Bytes b(good.begin(), good.begin() + 24);
              b.insert(b.end(), {0xFF, 0x88, 0x13});  // 5000 bytes, all there

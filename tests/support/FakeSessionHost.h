@@ -4,6 +4,7 @@
 // of it and gives them the main window's board area.
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,17 @@ struct FakeSessionHost : ISessionHost {
     std::vector<std::pair<Region, int>> repaints;  // with the slot index, in order
     std::vector<std::pair<int32_t, int32_t>> cells;  // column, row
     CBoardArea area = kBoardArea;
+    int64_t now = 0;  // the monotonic clock's milliseconds, moved on by the tests
+
+    // The session reads its seconds from this host's clock.
+    void Drive(CGameSession& s) {
+        s.m_clock = [this] { return now; };
+    }
+    // A second of play, then its tick.
+    void Tick(CGameSession& s) {
+        now += 1000;
+        s.OnTimer(1);
+    }
 
     void StartClock() override {
         clock = true;

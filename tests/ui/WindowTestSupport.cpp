@@ -22,8 +22,22 @@ std::unique_ptr<CGameDlg> OpenMainWindow() {
     RegisterResources();
     auto dlg = std::make_unique<CGameDlg>();
     TestApp().m_pMainWnd = dlg.get();
+    UseTestClock(*dlg);
     dlg->Create();
     return dlg;
+}
+
+namespace {
+int64_t g_testClockMs = 0;
+}
+
+void UseTestClock(CGameDlg& dlg) {
+    dlg.Game().m_clock = [] { return g_testClockMs; };
+}
+
+bool TickSecond(CGameDlg& dlg) {
+    g_testClockMs += 1000;
+    return kit::testing::FireTimer(dlg, 1);
 }
 
 std::unique_ptr<CGameDlg> OpenLaidOutMainWindow() {

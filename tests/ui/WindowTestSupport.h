@@ -23,7 +23,14 @@ CWinApp& TestApp();
 void CloseThroughTheWindow(CWnd& wnd);
 
 // The main window created modeless in the current directory, as the program starts it.
+// Its seconds of play are read from the test clock below.
 std::unique_ptr<CGameDlg> OpenMainWindow();
+// The clock the main windows of the tests read their seconds from: it stands still
+// but for TickSecond.
+void UseTestClock(CGameDlg& dlg);
+// A second of play, then the clock's tick as the event loop delivers it; false if the
+// clock's timer is not set.
+bool TickSecond(CGameDlg& dlg);
 // The same after its first paint, which lays out the regions that clicks and keys use.
 std::unique_ptr<CGameDlg> OpenLaidOutMainWindow();
 

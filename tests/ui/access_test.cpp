@@ -119,7 +119,8 @@ private slots:
         QCOMPARE(frame->text(QAccessible::Name), QString("Tilvara"));
         for (const char* name : {"Поле", "Выбрать", "Игра", "Результаты", "Скрыть"})
             QVERIFY2(Find(frame, QAccessible::Button, U(name)), name);
-        QVERIFY(Find(frame, QAccessible::Button, U("Ячейка 3: занята")));
+        // A slot says what it holds.
+        QVERIFY(Find(frame, QAccessible::Button, U("Ячейка 3: поле 4 на 4, число ходов 5, время 57 сек.")));
         for (int k : {1, 2, 4, 5, 6, 7, 8})
             QVERIFY(Find(frame, QAccessible::Button, U("Ячейка %1: свободна").arg(k)));
         QAccessibleInterface* moves = Find(frame, QAccessible::StaticText, U("Число ходов"));
@@ -142,12 +143,12 @@ private slots:
         QWidget* client = m_dlg->GetSafeHwnd();
         QCOMPARE(moves->rect(), QRect(client->mapToGlobal(QPoint(13, 35)), QSize(84, 35)));
         // The title state has no board yet, nor a results panel.
-        QVERIFY(!FindRole(frame, QAccessible::Table));
+        QVERIFY(!FindRole(frame, QAccessible::Grouping));
         QVERIFY(!FindRole(frame, QAccessible::List));
 
         m_dlg->Game().m_nSize = 5;
         m_dlg->OnNewBoard();
-        QAccessibleInterface* board = FindRole(frame, QAccessible::Table);
+        QAccessibleInterface* board = FindRole(frame, QAccessible::Grouping);
         QVERIFY(board && board->tableInterface());
         QCOMPARE(board->tableInterface()->rowCount(), 5);
         QCOMPARE(board->tableInterface()->columnCount(), 5);
@@ -155,7 +156,7 @@ private slots:
         // Row order: the second child is the first row's second cell.
         QCOMPARE(board->child(1)->text(QAccessible::Name), QString("2"));
         QAccessibleInterface* gap = board->tableInterface()->cellAt(4, 4);
-        QCOMPARE(gap->text(QAccessible::Name), U("пусто"));
+        QCOMPARE(gap->text(QAccessible::Name), U("пустая клетка"));
         QCOMPARE(gap->tableCellInterface()->rowIndex(), 4);
         QCOMPARE(gap->tableCellInterface()->columnIndex(), 4);
         QAccessibleInterface* six = board->tableInterface()->cellAt(1, 0);
@@ -167,7 +168,7 @@ private slots:
         // A new board shows the by-total table: ten rows of text, none highlighted.
         QAccessibleInterface* list = FindRole(frame, QAccessible::List);
         QVERIFY(list);
-        QCOMPARE(list->text(QAccessible::Name), U("5x5, Общий итог"));
+        QCOMPARE(list->text(QAccessible::Name), U("Результаты 5 на 5, по общему итогу"));
         QCOMPARE(list->childCount(), 10);
         QVERIFY(list->child(0)->text(QAccessible::Name).startsWith("1. "));
         QVERIFY(list->child(9)->text(QAccessible::Name).startsWith("10. "));
@@ -181,11 +182,13 @@ private slots:
     void actionsPlayAGame() {
         ParkNearlySolvedGame(3, 5, 57);
         QAccessibleInterface* frame = Open();
-        Press(Find(frame, QAccessible::Button, U("Ячейка 3: занята")));
+        Press(Find(frame, QAccessible::Button, U("Ячейка 3: поле 4 на 4, число ходов 5, время 57 сек.")));
         QCOMPARE(m_dlg->Game().m_bRunning, 1);
-        QTRY_VERIFY(std::any_of(m_events.begin(), m_events.end(), [](const Event& e) { return e.type == QAccessible::Focus; }));
+        QTRY_VERIFY(std::any_of(m_events.begin(), m_events.end(), [](const Event& e) {
+            return e.type == QAccessible::Focus && e.name == U("пустая клетка");
+        }));
         QVERIFY(Find(frame, QAccessible::Button, U("Ячейка 3: свободна")));
-        QAccessibleInterface* board = FindRole(frame, QAccessible::Table);
+        QAccessibleInterface* board = FindRole(frame, QAccessible::Grouping);
         QVERIFY(board);
         QAccessibleInterface* moves = Find(frame, QAccessible::StaticText, U("Число ходов"));
         QCOMPARE(moves->text(QAccessible::Value), QString("5"));
@@ -206,7 +209,7 @@ private slots:
         QVERIFY(congratulated);
         QCOMPARE(m_dlg->Game().m_bRunning, 0);
         QCOMPARE(board->tableInterface()->cellAt(3, 2)->text(QAccessible::Name), QString("15"));
-        QCOMPARE(board->tableInterface()->cellAt(3, 3)->text(QAccessible::Name), U("пусто"));
+        QCOMPARE(board->tableInterface()->cellAt(3, 3)->text(QAccessible::Name), U("пустая клетка"));
         QCOMPARE(moves->text(QAccessible::Value), QString("6"));
 
         // The move told of both cells and the counter, before the win changed the panel.
@@ -215,7 +218,7 @@ private slots:
                                [&](const Event& e) { return e.type == type && e.name == name; });
         };
         QVERIFY(has(QAccessible::NameChanged, "15"));
-        QVERIFY(has(QAccessible::NameChanged, U("пусто")));
+        QVERIFY(has(QAccessible::NameChanged, U("пустая клетка")));
         QVERIFY(has(QAccessible::ValueChanged, U("Число ходов")));
         const auto value = std::find_if(m_events.begin(), m_events.end(), [](const Event& e) {
             return e.type == QAccessible::ValueChanged;
@@ -241,7 +244,7 @@ private slots:
         QTest::newRow("training") << 1 << 5 << 57
                                   << U(" Победа! Поле собрано. Число ходов 10, время 57 сек. Тренировочная игра: в таблицы не записывается.");
         QTest::newRow("no table") << 0 << 99990 << 99999
-                                  << U(" Победа! Поле собрано. Число ходов 99995, время 99999 сек. Результат не вошёл в таблицы.");
+                                  << U(" Победа! Поле собрано. Число ходов 99995, время 99999 сек. Результат не вошел в таблицы.");
     }
     void theReadingFocusTellsEachStep() {
         QFETCH(int, training);
@@ -265,9 +268,11 @@ private slots:
             }
             return {};
         };
-        Press(Find(frame, QAccessible::Button, U("Ячейка 3: занята")));
-        QCOMPARE(told(), U("пусто | Игра из ячейки 3. Новое поле 4 на 4. Пусто: ряд 4, столбец 3."));
-        QCOMPARE(client->focusChild()->text(QAccessible::Name), U("пусто"));
+        m_events.clear();  // the title card's, as the window got the keyboard
+        Press(Find(frame, QAccessible::Button, U("Ячейка 3: поле 4 на 4, число ходов %1, время %2 сек.").arg(moves).arg(seconds)));
+        QCOMPARE(told(), U("пустая клетка | Продолжена игра из ячейки 3. Поле 4 на 4, число ходов ") + QString::number(moves) +
+                             U(", время ") + QString::number(seconds) + U(" сек. Пустая клетка: ряд 4, столбец 3."));
+        QCOMPARE(client->focusChild()->text(QAccessible::Name), U("пустая клетка"));
         QVERIFY(!client->state().focused);  // the reader stops at the cell, not the client
         m_dlg->Game().m_bTraining = training;
         m_dlg->Game().m_nGameSeconds = seconds;
@@ -280,12 +285,12 @@ private slots:
             int key;
             const char* heard;
         } steps[] = {
-            {Qt::Key_Right, "14 | Плитка 14: ряд 4, столбец 3."},
-            {Qt::Key_Right, "13 | Плитка 13: ряд 4, столбец 2."},
-            {Qt::Key_Right, "Нет плитки слева"},
-            {Qt::Key_Up, "Нет плитки снизу"},
-            {Qt::Key_Left, "13 | Плитка 13: ряд 4, столбец 1."},
-            {Qt::Key_Left, "14 | Плитка 14: ряд 4, столбец 2."},
+            {Qt::Key_Right, "14 | ряд 4, столбец 3."},
+            {Qt::Key_Right, "13 | ряд 4, столбец 2."},
+            {Qt::Key_Right, "Нет фишки слева."},
+            {Qt::Key_Up, "Нет фишки снизу."},
+            {Qt::Key_Left, "13 | ряд 4, столбец 1."},
+            {Qt::Key_Left, "14 | ряд 4, столбец 2."},
         };
         for (const auto& step : steps) {
             m_events.clear();
@@ -302,8 +307,34 @@ private slots:
         paintsBefore = g_paints;
         kit::testing::KeyPress(*m_dlg, Qt::Key_Left);
         kit::testing::KeyRelease(*m_dlg, Qt::Key_Left);  // the release finds the board solved
-        QCOMPARE(told(), U("15 | Плитка 15: ряд 4, столбец 3.") + end);
+        QCOMPARE(told(), U("15 | ряд 4, столбец 3.") + end);
         QCOMPARE(congratulated, training == 0 && moves < 1000);
+    }
+
+    // The results' keys take the reader to what they show: S to the next table at its
+    // top, Page Down a row on, H back to the board with the tables hidden.
+    void theResultsViewsAreTold() {
+        QAccessibleInterface* frame = Open();
+        QVERIFY(frame);
+        m_dlg->OnNewBoard();  // the by-total table
+        auto told = [&](int key) -> QString {
+            m_events.clear();
+            kit::testing::KeyPress(*m_dlg, key);
+            kit::testing::KeyRelease(*m_dlg, key);
+            QString heard;
+            (void)QTest::qWaitFor([&] {
+                for (const Event& e : m_events)
+                    if (e.type == QAccessible::Focus) heard = e.focused ? e.name + " | " + e.description : U("not focused");
+                return !heard.isEmpty();
+            }, 1000);
+            return heard;
+        };
+        const QString top = told(Qt::Key_S);
+        QVERIFY2(top.startsWith("1. ") && top.endsWith(" | "), qPrintable(top));
+        const QString next = told(Qt::Key_PageDown);
+        QVERIFY2(next.startsWith("2. ") && next.endsWith(" | "), qPrintable(next));
+        QCOMPARE(FindRole(frame, QAccessible::List)->text(QAccessible::Name), U("Результаты 4 на 4, по числу ходов"));
+        QCOMPARE(told(Qt::Key_H), U("пустая клетка | Таблицы результатов скрыты."));
     }
 
     // The icon left of the menu bar, the only way to the About box, is a button
@@ -338,9 +369,11 @@ private slots:
         m_dlg->OnNewGame();
         QAccessibleInterface* clock = Find(frame, QAccessible::StaticText, U("Время (сек)"));
         // The deal's own news first.
-        QTRY_VERIFY(std::any_of(m_events.begin(), m_events.end(), [](const Event& e) { return e.type == QAccessible::Focus; }));
+        QTRY_VERIFY(std::any_of(m_events.begin(), m_events.end(), [](const Event& e) {
+            return e.type == QAccessible::Focus && e.description.startsWith(U("Новое поле"));
+        }));
         m_events.clear();
-        for (int i = 0; i < 3; ++i) QVERIFY(kit::testing::FireTimer(*m_dlg, 1));
+        for (int i = 0; i < 3; ++i) QVERIFY(TickSecond(*m_dlg));
         QCOMPARE(clock->text(QAccessible::Value), QString("3"));
         QTest::qWait(300);  // longer than any change waits for its paint
         QVERIFY(m_events.empty());

@@ -92,6 +92,7 @@ private slots:
         }
         RegisterResources();
         CGameDlg dlg;
+        UseTestClock(dlg);
         TestApp().m_pMainWnd = &dlg;
         BoxAnswerer boxes("Enter");  // Enter must keep the tables: No is the default
         std::vector<unsigned char> before;
@@ -124,7 +125,7 @@ private slots:
             QCOMPARE(dlg.Game().m_nGameMoves, moves);
             QCOMPARE(dlg.Game().m_nGameSeconds, seconds);
             QCOMPARE(dlg.Game().m_listResults.m_resTotal[1].m_aName[0], name);
-            QVERIFY(kit::testing::FireTimer(dlg, 1));
+            QVERIFY(TickSecond(dlg));
             QCOMPARE(dlg.Game().m_nGameSeconds, seconds + 1);
 
             // Yes: the window closes, without the tables.

@@ -193,7 +193,7 @@ private slots:
         dlg->OnNewGame();
         auto widthAt = [&](int seconds) {
             dlg->Game().m_nGameSeconds = seconds - 1;
-            dlg->OnTimer(1);
+            TickSecond(*dlg);
             kit::testing::RenderClient(*dlg, false);
             return dlg->m_rectClockText.Width();
         };
@@ -235,7 +235,7 @@ private slots:
             kit::testing::KeyPress(*dlg, Qt::Key_F);  // "П", the ordered board
             kit::testing::KeyRelease(*dlg, Qt::Key_F);
         } else {
-            QVERIFY(kit::testing::FireTimer(*dlg, 1));
+            QVERIFY(TickSecond(*dlg));
         }
         kit::testing::RenderUpdate(*dlg, img);
         const QImage whole = kit::testing::RenderClient(*dlg, false);
@@ -243,6 +243,45 @@ private slots:
         QVERIFY2(img.copy(box) == whole.copy(box),
                  qPrintable("the clock box shows \"" + QString::fromLatin1(dlg->Game().m_strClock.Bytes().c_str()) +
                             "\" cut off"));
+        dlg->DestroyWindow();
+    }
+
+    // A name of ten wide letters is cut at its column in each view of the tables, at
+    // scale 1 and 2: every pixel of the panel outside the name's column is as with a
+    // short name.
+    void wideNamesStayInTheirColumn_data() {
+        QTest::addColumn<qreal>("ratio");
+        QTest::newRow("scale 1") << qreal(1);
+        QTest::newRow("scale 2") << qreal(2);
+    }
+    void wideNamesStayInTheirColumn() {
+        QFETCH(qreal, ratio);
+        auto dlg = OpenLaidOutMainWindow();
+        const CRect name(43, 115 + 15 * 2, 123, 115 + 15 * 3);  // the third row's name column
+        for (int detail = 0; detail < 2; ++detail)
+            for (int v = 0; v < 3; ++v) {
+                CGameState& game = dlg->Game();
+                game.m_bViewTotal = v == 0, game.m_bViewMoves = v == 1, game.m_bViewTime = v == 2;
+                game.m_bViewDetail = detail;
+                auto renderWith = [&](const char* who) {
+                    for (CResults* t : {&game.m_listResults.m_resTotal[1], &game.m_listResults.m_resMoves[1],
+                                        &game.m_listResults.m_resTime[1]})
+                        t->m_aName[2] = Cyr(who);
+                    return kit::testing::RenderClientAt(*dlg, ratio, false);
+                };
+                const QImage wide = renderWith("ЩЩЩЩЩЩЩЩЩЩ"), narrow = renderWith("Ы");
+                const CRect& panel = dlg->m_rectResults;
+                int outside = 0, inside = 0;
+                for (int y = int(panel.top * ratio); y < int(panel.bottom * ratio); ++y)
+                    for (int x = int(panel.left * ratio); x < int(panel.right * ratio); ++x) {
+                        if (wide.pixel(x, y) == narrow.pixel(x, y)) continue;
+                        if (name.PtInRect(int(x / ratio), int(y / ratio))) ++inside;
+                        else ++outside;
+                    }
+                QVERIFY2(inside > 0, "the wide name is not drawn");
+                QVERIFY2(outside == 0, qPrintable(QString("view %1%2: %3 device pixels changed outside the name's "
+                                                          "column").arg(v).arg(detail ? " in detail" : "").arg(outside)));
+            }
         dlg->DestroyWindow();
     }
 

@@ -379,10 +379,11 @@ private slots:
         QCOMPARE(dlg.Game().m_nLastTile, tile);
         kit::testing::KeyRelease(dlg, key, mods, text);
         QCOMPARE(dlg.Game().m_bRunning, 1);
-        // The digits outside the keypad are no arrows.
+        // The digits outside the keypad are no arrows: 4 parks the game in slot 4.
         kit::testing::KeyPress(dlg, Qt::Key_4, {}, "4");
         kit::testing::KeyRelease(dlg, Qt::Key_4, {}, "4");
-        QCOMPARE(dlg.Game().m_nGameMoves, 1);
+        QCOMPARE(dlg.Game().m_bSlotUsed[3], 1);
+        QCOMPARE(dlg.Game().m_nGameMoves, 0);
     }
 
     // Every repeat of a held arrow is a move; the board is tested on the release,
@@ -499,7 +500,7 @@ private slots:
     void parkAndResumeThroughTheButtons() {
         CGameDlg& dlg = Open();
         dlg.OnNewGame();
-        dlg.OnTimer(1);
+        QVERIFY(TickSecond(dlg));
         const CField dealt = dlg.Game().m_field;
         Click(dlg.m_rectSlot[5]);
         QCOMPARE(dlg.Game().m_bSlotUsed[5], 1);
@@ -550,8 +551,8 @@ private slots:
         step("the pointer onto И", [&] { kit::testing::MouseMove(dlg, dlg.m_rectButton[CGameDlg::kButtonGame].CenterPoint()); });
         step("the pointer off И", [&] { kit::testing::MouseMove(dlg, kEmpty); });
         click("И, a deal", button(CGameDlg::kButtonGame));
-        step("a tick", [&] { QVERIFY(kit::testing::FireTimer(dlg, 1)); });
-        step("a second tick", [&] { QVERIFY(kit::testing::FireTimer(dlg, 1)); });
+        step("a tick", [&] { QVERIFY(TickSecond(dlg)); });
+        step("a second tick", [&] { QVERIFY(TickSecond(dlg)); });
         click("a tile beside the blank", tile);
         key("Left", Qt::Key_Left);
         key("Up", Qt::Key_Up);

@@ -32,7 +32,19 @@ BOOL CAboutDlg::OnInitDialog() {
     SetTimer(kTimerId, 1000);
     m_frame = 0;
     m_rising = 1;
-    return TRUE;
+    // Orca reads a dialog's labels of three words or more as it opens; OK tells all.
+    if (CWnd* ok = GetDlgItem(IDOK))
+        kit::SetAccessDescription(*ok, Cyr("Tilvara Version 2.0. Команда Tilvara. (C) 2026 Tilvara."));
+    return FALSE;  // no control lit, as the box has always opened; Tab goes to OK
+}
+
+void CAboutDlg::DescribeAccess(std::vector<CAccessNode>& nodes) const {
+    CAccessNode cat;
+    cat.id = 1;
+    cat.role = CAccessNode::Role::Image;
+    cat.name = Cyr("Кот, то грустный, то улыбается");
+    cat.rect = CRect(kFrameX, kFrameY, kFrameX + 69, kFrameY + 66);  // the frames are 69 x 66
+    nodes.push_back(cat);
 }
 
 void CAboutDlg::OnTimer(uintptr_t) {

@@ -2,12 +2,13 @@
 #pragma once
 #include <cstdint>
 
+#include "kit/Accessible.h"
 #include "kit/Dc.h"
 #include "kit/Dialog.h"
 
 // Name, version and a cat face that goes from sad to smiling and back, one
 // picture a second.
-class CAboutDlg : public CDialog {
+class CAboutDlg : public CDialog, public CAccessSource {
 public:
     static constexpr uintptr_t kTimerId = 2;
     static constexpr int kFrameX = 230, kFrameY = 15;
@@ -23,6 +24,9 @@ public:
 
     // Bitmap resource of a frame 0 … 6.
     static UINT FrameResource(int frame);
+
+    // CAccessSource: the cat, an image.
+    void DescribeAccess(std::vector<CAccessNode>& nodes) const override;
 
 protected:
     BOOL OnInitDialog() override;

@@ -5,9 +5,52 @@
 #include "res/Resource.h"
 #include "ui/dialogs/HelpPages.h"
 
+#include <string>
+#include <vector>
+
 namespace {
 constexpr COLORREF kPaper = RGB(255, 255, 240);
+
+// The keys a screen reader's user has beyond those the page names, told after the
+// controls page; the drawn page stays as it is.
+const char* const kReaderKeys =
+    "Клавиши для чтения с экрана: цифры от 1 до 8 нажимают кнопки ячеек, A открывает окно "
+    "About, T на заставке открывает сведения о создателях, Page Up и Page Down читают строки "
+    "таблицы результатов.";
+
+// A page's lines as a reader hears them, without their leading blanks: a word broken
+// at a line's end with a hyphen is whole on that line, and gone from the next.
+std::vector<std::string> ReadLines(const char* const* page, int count) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < count; ++i) {
+        std::string line = page[i];
+        const auto first = line.find_first_not_of(' ');
+        lines.push_back(first == std::string::npos ? std::string() : line.substr(first));
+    }
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        std::string& line = lines[i];
+        std::string& next = lines[i + 1];
+        if (line.size() < 2 || line.back() != '-' || line[line.size() - 2] == ' ' || next.empty()) continue;
+        const auto end = next.find(' ');
+        line.pop_back();
+        line += next.substr(0, end);
+        next = end == std::string::npos ? std::string() : next.substr(end + 1);
+    }
+    return lines;
 }
+
+// The whole page as one text, for the button that shows it.
+CString PageText(const char* const* page, int count, bool controls) {
+    std::string text;
+    for (const std::string& line : ReadLines(page, count)) {
+        if (line.empty()) continue;
+        if (!text.empty()) text += ' ';
+        text += line;
+    }
+    if (controls) text += std::string(" ") + kReaderKeys;
+    return Cyr(text);
+}
+}  // namespace
 
 CHelpDlg::CHelpDlg(CWnd* pParent) : CDialog(IDD_HELP, pParent) {}
 
@@ -26,6 +69,7 @@ BOOL CHelpDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     if (CWnd* rules = GetDlgItem(IDC_PAGE_RULES)) kit::SetAccessName(*rules, Cyr("Правила игры"));
     if (CWnd* controls = GetDlgItem(IDC_PAGE_CONTROLS)) kit::SetAccessName(*controls, Cyr("Управление игрой"));
+    TellPage();
     if (CWnd* button = GetDlgItem(m_page == 2 ? IDC_PAGE_CONTROLS : IDC_PAGE_RULES))
         button->SetFocus();
     return FALSE;  // the focus was set here
@@ -34,11 +78,29 @@ BOOL CHelpDlg::OnInitDialog() {
 void CHelpDlg::OnPageRules() {
     m_page = 1;
     Invalidate(TRUE);
+    TellPage();
 }
 
 void CHelpDlg::OnPageControls() {
     m_page = 2;
     Invalidate(TRUE);
+    TellPage();
+}
+
+// The page on show is the description of the button that shows it, and a reader is
+// told it when the button with the keyboard switched the page.
+void CHelpDlg::TellPage() {
+    const struct {
+        int id;
+        int page;
+        const char* const* lines;
+    } buttons[] = {{IDC_PAGE_RULES, 1, kHelpRules}, {IDC_PAGE_CONTROLS, 2, kHelpControls}};
+    for (const auto& b : buttons) {
+        CWnd* button = GetDlgItem(b.id);
+        if (!button) continue;
+        kit::SetAccessDescription(*button, m_page == b.page ? PageText(b.lines, kLines, b.page == 2) : CString());
+        if (m_page == b.page) kit::PresentAfresh(*button);
+    }
 }
 
 void CHelpDlg::LoadPage() {
@@ -53,13 +115,12 @@ void CHelpDlg::DescribeAccess(std::vector<CAccessNode>& nodes) const {
     CRect client;
     GetClientRect(&client);
     const int W = client.Width(), H = client.Height();
+    const std::vector<std::string> lines = ReadLines(page, kLines);
     for (int i = 0; i < kLines; ++i) {
-        std::string line = page[i];
-        const auto first = line.find_first_not_of(' ');
-        if (first == std::string::npos) continue;
+        if (lines[size_t(i)].empty()) continue;
         CAccessNode n;
         n.id = i + 1;
-        n.name = Cyr(line.substr(first));
+        n.name = Cyr(lines[size_t(i)]);
         const int top = 5 + (i * H) / 26;
         n.rect = CRect(7, top, W - 7, 5 + ((i + 1) * H) / 26);
         nodes.push_back(n);

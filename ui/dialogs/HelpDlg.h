@@ -16,7 +16,8 @@ public:
     int32_t m_page = 0;        // 1 = rules, 2 = controls; set by the opener
     CString m_lines[kLines];   // the page drawn last, line 0 at the top
 
-    // CAccessSource: the page's lines as drawn, one label each.
+    // CAccessSource: the page's lines as drawn, one label each, with words broken at a
+    // line's end whole.
     void DescribeAccess(std::vector<CAccessNode>& nodes) const override;
 
 protected:
@@ -29,4 +30,5 @@ protected:
 
 private:
     void LoadPage();
+    void TellPage();
 };

@@ -46,16 +46,50 @@ void CParamsDlg::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CParamsDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    // "<" and ">" say to a screen reader what they do.
+    NameStepButtons();
+    if (CWnd* steps = GetDlgItem(IDC_STEPS)) kit::SetAccessName(*steps, Cyr("Количество шагов:"));
+    // The controls are drawn inside their group's frame but are not its children: the
+    // group a control is in is its description.
+    for (int id = IDC_SIZE_3; id <= IDC_SIZE_10; ++id)
+        if (CWnd* size = GetDlgItem(id)) kit::SetAccessDescription(*size, Cyr("Размер поля"));
+    if (CWnd* steps = GetDlgItem(IDC_STEPS)) kit::SetAccessDescription(*steps, Cyr("Перемешивание"));
+    // The dialog opens at OK, which a reader presents with its description: what the
+    // two groups hold as it opens (Orca reads no label of fewer than three words).
+    if (CWnd* ok = GetDlgItem(IDOK)) {
+        CString now;
+        if (m_sizeIndex >= 0) now.Format("%d x %d. ", m_sizeIndex + 3, m_sizeIndex + 3);
+        CString count;
+        count.Format("%u.", m_steps);
+        kit::SetAccessDescription(*ok, (m_sizeIndex >= 0 ? Cyr("Размер поля: ") + now : CString()) +
+                                           Cyr("Перемешивание, количество шагов: ") + count);
+    }
+    // Tab goes as the dialog reads, left to right and down: the sizes, the steps box,
+    // "<" and ">" of each place, OK, Отмена.
+    std::vector<int> order;
+    for (int id = IDC_SIZE_3; id <= IDC_SIZE_10; ++id) order.push_back(id);
+    order.push_back(IDC_STEPS);
+    for (int place = 0; place < 4; ++place) {
+        order.push_back(IDC_STEP_DOWN_1000 + place);
+        order.push_back(IDC_STEP_UP_1000 + place);
+    }
+    order.push_back(IDOK);
+    order.push_back(IDCANCEL);
+    kit::SetTabOrder(*this, order);
+    return TRUE;  // focus to the first tab stop, OK
+}
+
+// "<" and ">" say to a screen reader the count they change, before what they do: a
+// press renames the focused button, and the reader speaks the new name.
+void CParamsDlg::NameStepButtons() {
+    CString count;
+    count.Format("%u", m_steps);
     for (int id = IDC_STEP_DOWN_1000; id <= IDC_STEP_UP_1; ++id) {
         const StepButton& b = kStepButtons[id - IDC_STEP_DOWN_1000];
-        CString name;
-        name.Format("%u", b.delta);
+        CString delta;
+        delta.Format("%u", b.delta);
         if (CWnd* button = GetDlgItem(id))
-            kit::SetAccessName(*button, Cyr(b.up ? "Больше на " : "Меньше на ") + name);
+            kit::SetAccessName(*button, Cyr("Количество шагов: ") + count + ". " + Cyr(b.up ? "Больше на " : "Меньше на ") + delta);
     }
-    if (CWnd* steps = GetDlgItem(IDC_STEPS)) kit::SetAccessName(*steps, Cyr("Количество шагов:"));
-    return TRUE;  // focus to the first tab stop, OK
 }
 
 void CParamsDlg::OnStepButton(UINT nID) {
@@ -66,6 +100,8 @@ void CParamsDlg::OnStepButton(UINT nID) {
     else if (!b.up && m_steps > b.limit)
         m_steps -= b.delta;
     UpdateData(FALSE);
+    NameStepButtons();
+    if (CWnd* button = GetDlgItem(static_cast<int>(nID))) kit::PresentAfresh(*button);
 }
 
 void CParamsDlg::OnSizeButton(UINT nID) {
@@ -73,6 +109,7 @@ void CParamsDlg::OnSizeButton(UINT nID) {
     // The smallest step count that still counts for the leaderboards.
     m_steps = TrainingThreshold(nID - IDC_SIZE_3 + 3);
     UpdateData(FALSE);
+    NameStepButtons();
 }
 
 void CParamsDlg::OnPaint() {

@@ -22,4 +22,7 @@ protected:
     void OnStepButton(UINT nID);
     void OnSizeButton(UINT nID);
     void OnPaint();
+
+private:
+    void NameStepButtons();
 };

@@ -55,8 +55,36 @@ const CMessageMap* CTitleDlg::GetMessageMap() const {
         OnMsg<WM_MOUSEMOVE>(&CTitleDlg::OnMouseMove),
         OnMsg<WM_LBUTTONDOWN>(&CTitleDlg::OnLButtonDown),
         OnMsg<WM_LBUTTONUP>(&CTitleDlg::OnLButtonUp),
+        OnMsg<WM_KEYDOWN>(&CTitleDlg::OnKeyDown),
     });
     return &map;
+}
+
+BOOL CTitleDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    // The panel has no caption to be named by.
+    kit::SetAccessName(*this, Cyr("Сведения о создателях"));
+    return TRUE;
+}
+
+CString CTitleDlg::ViewText() const {
+    CString lines[4];
+    ViewLines(m_showProduct != 0, lines);
+    CString text;
+    for (const CString& line : lines) text = text + line + (line.IsEmpty() ? "" : " ");
+    return text + Cyr("Пробел: другой вид, Enter: закрыть.");
+}
+
+void CTitleDlg::Flip() {
+    m_showProduct = m_showProduct == 0 ? 1 : 0;
+    m_flipped = true;
+    Invalidate(TRUE);
+    kit::NotifyAccess(*this, 5, kit::AccessChange::Focus);
+}
+
+void CTitleDlg::OnKeyDown(UINT nChar, UINT, UINT nFlags) {
+    if ((nChar == VK_SPACE || nChar == 'C') && !(nFlags & KF_REPEAT)) Flip();
+    Default();
 }
 
 void CTitleDlg::DescribeAccess(std::vector<CAccessNode>& nodes) const {
@@ -74,16 +102,23 @@ void CTitleDlg::DescribeAccess(std::vector<CAccessNode>& nodes) const {
         n.rect = CRect(0, tops[i], W, bottoms[i]);
         nodes.push_back(n);
     }
-    const CRect buttons[2] = {m_rectCopy, m_rectOk};
+    // Where the paint puts them, also before the first paint.
+    const int top = (12 * H) / 14 + 2, bottom = H - 5;
+    const CRect buttons[2] = {m_rectCopy.IsRectEmpty() ? CRect((6 * W) / 8 + 2, top, (7 * W) / 8 - 3, bottom) : m_rectCopy,
+                              m_rectOk.IsRectEmpty() ? CRect((7 * W) / 8, top, W - 5, bottom) : m_rectOk};
     const char* const names[2] = {"(C)", "OK"};
     for (int i = 0; i < 2; ++i) {
-        if (buttons[i].IsRectEmpty()) continue;  // not painted yet
         CAccessNode n;
         n.id = 5 + i;
         n.role = CAccessNode::Role::PushButton;
         n.name = names[i];
         n.rect = buttons[i];
         n.pressable = true;
+        if (i == 0) {
+            n.focus = true;
+            n.standing = ViewText();
+            if (m_flipped) n.description = n.standing;
+        }
         nodes.push_back(n);
     }
 }
@@ -175,9 +210,6 @@ void CTitleDlg::OnLButtonUp(UINT, CPoint point) {
     m_pressedCopy = 0;
     if (m_rectOk.PtInRect(point.x, point.y))
         OnOK();
-    if (m_rectCopy.PtInRect(point.x, point.y)) {
-        m_showProduct = m_showProduct == 0 ? 1 : 0;
-        Invalidate(TRUE);
-    }
+    if (m_rectCopy.PtInRect(point.x, point.y)) Flip();
     Default();
 }

@@ -25,14 +25,23 @@ public:
     // The four lines of a view, top to bottom (Windows-1251).
     static void ViewLines(bool product, CString lines[4]);
 
-    // CAccessSource: the view's lines and the two drawn buttons.
+    // CAccessSource: the view's lines and the two drawn buttons; "(C)" is the reading
+    // focus, described by the view it shows.
     void DescribeAccess(std::vector<CAccessNode>& nodes) const override;
 
 protected:
+    BOOL OnInitDialog() override;
     const CMessageMap* GetMessageMap() const override;
 
     void OnPaint();
     void OnMouseMove(UINT nFlags, CPoint point);
     void OnLButtonDown(UINT nFlags, CPoint point);
     void OnLButtonUp(UINT nFlags, CPoint point);
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+
+private:
+    // The other view, by "(C)" or by Space or C, which a reader is told.
+    void Flip();
+    CString ViewText() const;
+    bool m_flipped = false;  // since the panel opened: the view is news
 };

@@ -80,7 +80,8 @@ std::string UsageText() {
            "Options:\n"
            "  -h, --help     show this help and exit\n"
            "      --version  show the name and version and exit\n"
-           "Qt's standard options, such as -platform, -display and -style, are accepted.\n"
+           "Qt's standard options, such as -platform and -display, are accepted; -style\n"
+           "and -reverse change nothing, as the game draws its windows itself.\n"
            "The manual page is tilvara(6).\n";
 }
 

@@ -2,21 +2,28 @@
 // What a screen reader sees of the main window: its drawn regions, described from
 // the layout the last paint stored, and told of a change wherever one is repainted.
 #include "res/Resource.h"
+#include "storage/Slots.h"
 #include "ui/main/GameDlg.h"
 #include "ui/main/ResultsView.h"
 
 namespace {
 
-// Ids of the regions. Cells: kCell0 + 10 · row + column; result rows: kResults + place.
+// Ids of the regions. Cells: kCell0 + 10 · row + column; a view's list:
+// kResults + 20 · view (a reader takes another view for another list), its rows:
+// the list's id + place.
 enum : int {
     kCommand0 = 1,  // the five command buttons, in their drawing order
     kSlot0 = 11,    // slot buttons 1 … 8
     kMoves = 21,
     kClock = 22,
+    kTitle = 23,    // the title card, before the first board
     kBoard = 30,
     kResults = 40,
     kCell0 = 100,
 };
+
+int ListId(int view) { return kResults + 20 * view; }
+bool IsResultRow(int id) { return id > kResults && id < kCell0 && (id - kResults) % 20 != 0; }
 
 const char* const kCommandNames[CGameDlg::kButtons] = {"Поле", "Выбрать", "Игра", "Результаты", "Скрыть"};
 
@@ -32,6 +39,11 @@ int CellId(int row, int column) { return kCell0 + 10 * row + column; }
 CString Place(int row, int column) {
     return Cyr("ряд ") + Number(row + 1) + Cyr(", столбец ") + Number(column + 1);
 }
+
+const char* const kEmpty = "пустая клетка";
+const char* const kRankings[3] = {"по общему итогу", "по числу ходов", "по времени"};
+
+CString SizeText(uint32_t n) { return Number(n) + Cyr(" на ") + Number(n); }
 
 }  // namespace
 
@@ -49,12 +61,24 @@ void CGameDlg::DescribeAccess(std::vector<CAccessNode>& nodes) const {
     };
     for (int b = 0; b < kButtons; ++b)
         add(kCommand0 + b, 0, Role::PushButton, Cyr(kCommandNames[b]), m_rectButton[b]).pressable = true;
-    for (int k = 0; k < 8; ++k) {
-        const CString name = Cyr("Ячейка ") + Number(k + 1) + Cyr(m_game.IsSlotUsed(k) ? ": занята" : ": свободна");
-        add(kSlot0 + k, 0, Role::PushButton, name, m_rectSlot[k]).pressable = true;
-    }
+    for (int k = 0; k < 8; ++k)
+        add(kSlot0 + k, 0, Role::PushButton, Cyr("Ячейка ") + Number(k + 1) + ": " + SlotHolds(k), m_rectSlot[k]).pressable = true;
     add(kMoves, 0, Role::Label, Cyr("Число ходов"), m_rectMoves).value = Number(m_game.GameMoves());
     add(kClock, 0, Role::Label, Cyr("Время (сек)"), m_rectClock).value = m_game.ClockString();
+    auto focusOn = [this](CAccessNode& node) {
+        if (node.id != AccessFocus()) return;
+        node.focus = true;
+        node.description = m_strAccessNote;
+    };
+
+    if (m_game.IsTitle()) {
+        // The title card as it reads, and the key that starts.
+        CAccessNode& card = add(kTitle, 0, Role::Label,
+                                Cyr("Tilvara. 15. Игра для всех, кто умеет считать до 99. Клавиша G: новая игра."),
+                                m_rectBoardFrame);
+        card.standing = Cyr("Команда Tilvara (C) 2026.");
+        focusOn(card);
+    }
 
     // No board exists before the first one is built or loaded.
     if (!m_game.IsTitle()) {
@@ -65,28 +89,24 @@ void CGameDlg::DescribeAccess(std::vector<CAccessNode>& nodes) const {
                 const CFieldRect& cell = m_game.Field().Cell(c, r);
                 const int id = CellId(r, c);
                 CAccessNode& node =
-                    add(id, kBoard, Role::Cell, cell.m_nTile == n * n ? Cyr("пусто") : Number(cell.m_nTile), cell.m_rect);
+                    add(id, kBoard, Role::Cell, cell.m_nTile == n * n ? Cyr(kEmpty) : Number(cell.m_nTile), cell.m_rect);
                 node.row = r;
                 node.column = c;
                 node.pressable = true;
-                if (id == m_nAccessFocus) {
-                    node.focus = true;
-                    node.description = m_strAccessNote;
-                }
+                node.standing = Place(r, c) + ".";
+                focusOn(node);
             }
         }
     }
 
     // The results panel as drawn: one view at a time, its rows as the text on show.
     using namespace results_view;
-    const uint32_t size = m_game.Size();
     for (int v = 0; v < 3; ++v) {
         if (!m_game.IsViewing(v)) continue;
-        const CResults& table = Table(m_game.Results(), v, size);
+        const CResults& table = Table(m_game.Results(), v, m_game.Size());
         const Layout& layout = m_game.IsDetailView() ? kDetailLayouts[v] : kDateLayouts[v];
-        CString title;
-        title.Format("%ux%u, ", size, size);
-        add(kResults, 0, Role::List, title + Cyr(layout.header[0]), m_rectResults);
+        const int list = ListId(v);
+        add(list, 0, Role::List, ResultsName(v), m_rectResults);
         for (int i = 1; i <= 10; ++i) {
             const int e = i - 1;
             CString text;
@@ -97,11 +117,13 @@ void CGameDlg::DescribeAccess(std::vector<CAccessNode>& nodes) const {
                 text = text + " " + (c.what == kDate ? table.m_aDate[e].Format("%d.%m.%y %H:%M")
                                                      : Number(Value(table, c.what, e)));
             }
+            if (i == m_game.LastPlace(v)) text = text + Cyr(", новая запись");
             const int top = kRowTop + kRowPitch * e;
             CAccessNode& node =
-                add(kResults + i, kResults, Role::ListItem, text, CRect(m_rectResults.left, top, m_rectResults.right, top + kRowPitch));
+                add(list + i, list, Role::ListItem, text, CRect(m_rectResults.left, top, m_rectResults.right, top + kRowPitch));
             node.row = e;
             node.selected = i == m_game.LastPlace(v);
+            focusOn(node);
         }
         break;
     }
@@ -114,44 +136,123 @@ void CGameDlg::NotifyRepaint(Region region, int index) {
         // the reader is taken to the gap.
         const int r = m_game.Field().m_nBlankRow, c = m_game.Field().m_nBlankCol;
         m_nAccessFocus = CellId(r, c);
-        m_strAccessNote = Cyr("Новое поле ") + Number(m_game.Size()) + Cyr(" на ") + Number(m_game.Size()) + Cyr(". Пусто: ") +
-                          Place(r, c) + ".";
+        m_strAccessNote = Cyr("Новое поле ") + SizeText(m_game.Size()) + Cyr(". Пустая клетка: ") + Place(r, c) + ".";
         kit::NotifyAccess(*this, kBoard, kit::AccessChange::Children);
         kit::NotifyAccess(*this, m_nAccessFocus, kit::AccessChange::Focus);
         break;
     }
-    case Region::ResultsPanel: kit::NotifyAccess(*this, kResults, kit::AccessChange::Children); break;
+    case Region::ResultsPanel:
+        for (int v = 0; v < 3; ++v) kit::NotifyAccess(*this, ListId(v), kit::AccessChange::Children);
+        break;
     case Region::MovesBox: kit::NotifyAccess(*this, kMoves, kit::AccessChange::Value); break;
     // The clock is read on request: an event per tick would have a reader speak every second.
     case Region::ClockText:
     case Region::ClockBox: break;
-    case Region::SlotButton: kit::NotifyAccess(*this, kSlot0 + index, kit::AccessChange::Name); break;
+    case Region::SlotButton:
+        if (index >= 0 && index < 8) m_strSlotHolds[index] = CString();
+        kit::NotifyAccess(*this, kSlot0 + index, kit::AccessChange::Name);
+        break;
     }
 }
 
 void CGameDlg::NotifyRepaintCell(int32_t c, int32_t r) {
     if (m_game.IsTitle()) return;
     const int n = static_cast<int>(m_game.Size());
-    const CField& field = m_game.Field();
     kit::NotifyAccess(*this, CellId(r, c), kit::AccessChange::Name);
-    // The tile that moved takes the reader along.
-    if (field.Cell(c, r).m_nTile != n * n) {
+    // The tile that moved takes the reader along: its number (the cell's name), then
+    // its new place.
+    if (m_game.Field().Cell(c, r).m_nTile != n * n) {
         m_nAccessFocus = CellId(r, c);
-        m_strAccessNote = Cyr("Плитка ") + Number(field.Cell(c, r).m_nTile) + ": " + Place(r, c) + ".";
+        m_strAccessNote = Place(r, c) + ".";
         kit::NotifyAccess(*this, m_nAccessFocus, kit::AccessChange::Focus);
     }
 }
 
+// What slot k holds, as its name tells: read from its file once, and again when the
+// slot changes.
+CString CGameDlg::SlotHolds(int k) const {
+    if (!m_game.IsSlotUsed(k)) return Cyr("свободна");
+    if (m_strSlotHolds[k].IsEmpty()) {
+        CField field;
+        try {
+            LoadFieldFile(m_game.SlotPath(k), field);
+        } catch (...) {
+            field.m_nSavedSize = 0;  // unreadable: resuming it will tell why
+        }
+        m_strSlotHolds[k] = IsValidParkedBoard(field)
+                                ? Cyr("поле ") + SizeText(static_cast<uint32_t>(field.m_nSavedSize)) + Cyr(", число ходов ") +
+                                      Number(field.m_nSavedMoves) + Cyr(", время ") + Number(field.m_nSavedSeconds) + Cyr(" сек.")
+                                : Cyr("занята");
+    }
+    return m_strSlotHolds[k];
+}
+
+int CGameDlg::AccessFocus() const {
+    if (m_nAccessFocus) return m_nAccessFocus;
+    // Before any news: the title card, or the gap of the board on show.
+    return m_game.IsTitle() ? kTitle : CellId(m_game.Field().m_nBlankRow, m_game.Field().m_nBlankCol);
+}
+
 void CGameDlg::TellAccess(const CString& note) {
-    if (!m_nAccessFocus) return;
+    m_nAccessFocus = AccessFocus();
     m_strAccessNote = note;
     kit::NotifyAccess(*this, m_nAccessFocus, kit::AccessChange::Focus);
 }
 
+void CGameDlg::TellOnBoard(const CString& note) {
+    if (IsResultRow(m_nAccessFocus) || m_nAccessFocus == kTitle) m_nAccessFocus = 0;
+    TellAccess(note);
+}
+
+CString CGameDlg::ResultsName(int view) const {
+    return Cyr("Результаты ") + SizeText(m_game.Size()) + ", " + Cyr(kRankings[view]);
+}
+
+int CGameDlg::ShownView() const {
+    for (int v = 0; v < 3; ++v)
+        if (m_game.IsViewing(v)) return v;
+    return -1;
+}
+
+// The reader is taken to the table now shown, at the player's new entry or its top,
+// or told that the tables are hidden.
+void CGameDlg::TellResultsView() {
+    const int v = ShownView();
+    if (v < 0) {
+        TellOnBoard(Cyr("Таблицы результатов скрыты."));
+        return;
+    }
+    // Each view is a list of its own, whose name a reader speaks as it enters it.
+    m_nAccessFocus = ListId(v) + (m_game.LastPlace(v) ? m_game.LastPlace(v) : 1);
+    TellAccess(CString());
+}
+
+void CGameDlg::OnResultsTold() {
+    OnResults();
+    TellResultsView();
+}
+
+void CGameDlg::OnHideResultsTold() {
+    const bool shown = ShownView() >= 0;
+    OnHideResults();
+    if (shown) TellResultsView();
+}
+
+// The next or the previous row of the table on show; the first step goes to its top.
+void CGameDlg::StepResultsRow(int step) {
+    const int v = ShownView();
+    if (v < 0) return;
+    const int list = ListId(v);
+    int row = m_nAccessFocus > list && m_nAccessFocus <= list + 10 ? m_nAccessFocus - list + step : 1;
+    row = row < 1 ? 1 : row > 10 ? 10 : row;
+    m_nAccessFocus = list + row;
+    TellAccess(CString());
+}
+
 void CGameDlg::TellWin(const char* tail) {
     // After the last move's own news, which may not have been spoken yet.
-    TellAccess(m_strAccessNote + Cyr(" Победа! Поле собрано. Число ходов ") + Number(m_game.GameMoves()) + Cyr(", время ") +
-               Number(m_game.GameSeconds()) + Cyr(" сек.") + Cyr(tail));
+    TellOnBoard(m_strAccessNote + Cyr(" Победа! Поле собрано. Число ходов ") + Number(m_game.GameMoves()) + Cyr(", время ") +
+                Number(m_game.GameSeconds()) + Cyr(" сек.") + Cyr(tail));
 }
 
 void CGameDlg::PressSlotTold(int k) {
@@ -159,9 +260,11 @@ void CGameDlg::PressSlotTold(int k) {
     m_game.PressSlot(k);  // a failure throws, and its message box speaks for itself
     const CString slot = Number(k + 1) + ". ";
     if (wasUsed && !m_game.IsSlotUsed(k))
-        TellAccess(Cyr("Игра из ячейки ") + slot + m_strAccessNote);
+        TellOnBoard(Cyr("Продолжена игра из ячейки ") + slot + Cyr("Поле ") + SizeText(m_game.Size()) + Cyr(", число ходов ") +
+                    Number(m_game.GameMoves()) + Cyr(", время ") + Number(m_game.GameSeconds()) + Cyr(" сек. Пустая клетка: ") +
+                    Place(m_game.Field().m_nBlankRow, m_game.Field().m_nBlankCol) + ".");
     else if (!wasUsed && m_game.IsSlotUsed(k))
-        TellAccess(Cyr("Игра отложена в ячейку ") + slot + m_strAccessNote);
+        TellOnBoard(Cyr("Игра отложена в ячейку ") + slot + m_strAccessNote);
 }
 
 void CGameDlg::EndIfSolved() {

@@ -79,6 +79,10 @@ void CGameApp::CheckWrite(const std::filesystem::path& target) {
         return;
     }
     if (m_bToldShared) return;
+    // No folder, so no lock on it (it could not be made): nothing can be written, and
+    // the write itself says why; nobody else may be using what is not there.
+    std::error_code error;
+    if (!std::filesystem::is_directory(DataFolder(), error)) return;
     if (m_bEnding)
         throw CFileException("Не удалось записать файл " + DisplayPath(target) + ": папку данных " + folder +
                                  " не удалось занять, и ею может пользоваться другая копия игры. Ничего не записано.",

@@ -34,10 +34,10 @@ const CMessageMap* CGameDlg::GetMessageMap() const {
         OnMsg<WM_TIMER>(&CGameDlg::OnTimer),
         OnMsg<WM_CLOSE>(&CGameDlg::OnClose),
         OnCommand(ID_GAME_EXIT, &CGameDlg::OnOK),
-        OnCommand(ID_GAME_RESULTS, &CGameDlg::OnResults),
-        OnCommand(ID_GAME_HIDE, &CGameDlg::OnHideResults),
-        OnCommand(IDC_RESULTS, &CGameDlg::OnResults),
-        OnCommand(IDC_HIDE, &CGameDlg::OnHideResults),
+        OnCommand(ID_GAME_RESULTS, &CGameDlg::OnResultsTold),
+        OnCommand(ID_GAME_HIDE, &CGameDlg::OnHideResultsTold),
+        OnCommand(IDC_RESULTS, &CGameDlg::OnResultsTold),
+        OnCommand(IDC_HIDE, &CGameDlg::OnHideResultsTold),
         OnMsg<WM_LBUTTONUP>(&CGameDlg::OnLButtonUp),
         OnCommand(IDC_PARAMS, &CGameDlg::OnParameters),
         OnCommand(ID_HELP_RULES, &CGameDlg::OnHelpRules),
@@ -223,7 +223,7 @@ void CGameDlg::RegisterResult() {
     }
     const CPlaces places = m_game.RankResult();
     if (!places.Any()) {
-        TellWin(" Результат не вошёл в таблицы.");
+        TellWin(" Результат не вошел в таблицы.");
         return;
     }
     TellWin("");
@@ -238,6 +238,9 @@ void CGameDlg::RegisterResult() {
     m_pCongrats = &dlg;
     m_congratsPlaces = places;
     const int answer = dlg.DoModal();
+    // The win is heard when the reader is back on the board, the congratulation
+    // having taken the keyboard before it was spoken.
+    TellOnBoard(m_strAccessNote);
     // An end from outside has already stored the result.
     const bool stored = m_pCongrats == nullptr;
     m_pCongrats = nullptr;

@@ -16,6 +16,10 @@ public:
     CGameState& Game() { return m_game; }
     const CGameState& Game() const { return m_game; }
 
+    // The results commands, with what a screen reader is told of the view they leave.
+    void OnResultsTold();
+    void OnHideResultsTold();
+
     enum { kButtonBoard, kButtonParams, kButtonGame, kButtonResults, kButtonHide, kButtons };
 
     // Layout values, rewritten at every paint.
@@ -87,12 +91,23 @@ private:
     bool StoreOpenResult();
     void StoreTablesAtEnd();
     void PlayArrow(UINT nChar);
+    void PressExtraKey(UINT nChar);
     void TrackPointer(const CPoint* point);
     // A solved board ends the game: a result that counts goes to the tables.
     void EndIfSolved();
-    // Gives the reading focus news to speak.
+    // Gives the reading focus news to speak; on the board, the news goes to a cell.
     void TellAccess(const CString& note);
+    void TellOnBoard(const CString& note);
     void TellWin(const char* tail);
+    int AccessFocus() const;
+    CString SlotHolds(int k) const;
+    mutable CString m_strSlotHolds[8];  // what a used slot holds, read once
+    // The results panel's view (0 total, 1 moves, 2 time; -1 hidden), told when the
+    // player changes it.
+    int ShownView() const;
+    CString ResultsName(int view) const;
+    void TellResultsView();
+    void StepResultsRow(int step);
     // A slot pressed: a parked or resumed game is told.
     void PressSlotTold(int k);
     void NotifyRepaint(Region region, int index);

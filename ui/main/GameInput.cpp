@@ -38,8 +38,8 @@ void ActOnPress(CGameDlg& dlg, int button) {
     switch (button) {
     case CGameDlg::kButtonBoard: dlg.OnNewBoard(); break;
     case CGameDlg::kButtonGame: dlg.OnNewGame(); break;
-    case CGameDlg::kButtonResults: dlg.OnResults(); break;
-    case CGameDlg::kButtonHide: dlg.OnHideResults(); break;
+    case CGameDlg::kButtonResults: dlg.OnResultsTold(); break;
+    case CGameDlg::kButtonHide: dlg.OnHideResultsTold(); break;
     default: break;
     }
 }
@@ -140,14 +140,33 @@ void CGameDlg::PlayArrow(UINT nChar) {
     const int c = field.m_nBlankCol + dc, r = field.m_nBlankRow + dr;
     if (c < 0 || c >= n || r < 0 || r >= n || !field.Cell(c, r).m_bMovable) {
         static const char* const kSides[3][3] = {{"", "сверху", ""}, {"слева", "", "справа"}, {"", "снизу", ""}};
-        TellAccess(Cyr("Нет плитки ") + Cyr(kSides[dr + 1][dc + 1]));
+        TellOnBoard(Cyr("Нет фишки ") + Cyr(kSides[dr + 1][dc + 1]) + ".");
         return;
     }
     m_game.PlayTile(c, r);
 }
 
-void CGameDlg::OnKeyDown(UINT nChar, UINT, UINT) {
+// Keys of their own for what has no letter on screen: digits 1 … 8 press the slots,
+// A opens the About box, T the title panel (while the title card shows), and Page Up
+// and Page Down step a screen reader through the rows of the table on show.
+void CGameDlg::PressExtraKey(UINT nChar) {
+    if (nChar >= '1' && nChar <= '8') {
+        PressSlotTold(static_cast<int>(nChar - '1'));
+    } else if (nChar == 'A') {
+        OnSysCommand(IDM_ABOUTBOX);
+    } else if (nChar == 'T') {
+        if (!m_game.IsTitle()) return;
+        CTitleDlg dlg;
+        dlg.DoModal();
+    } else if (nChar == VK_PRIOR || nChar == VK_NEXT) {
+        StepResultsRow(nChar == VK_NEXT ? 1 : -1);
+    }
+}
+
+void CGameDlg::OnKeyDown(UINT nChar, UINT, UINT nFlags) {
     PlayArrow(nChar);
+    // Once per press: a held digit would park and resume by turns.
+    if (!(nFlags & KF_REPEAT)) PressExtraKey(nChar);
     const int b = ButtonForKey(nChar);
     if (b >= 0) {
         m_bHighlighted[b] = 1;

@@ -289,7 +289,9 @@ void CGameDlg::PaintResults(CDC& dc) {
             CString text;
             text.Format("%d. ", i);
             dc.TextOut(23, y, text);
-            dc.TextOut(43, y, table.m_aName[e]);
+            // A name of wide letters stops short of the score beside it.
+            const CRect nameColumn(43, m_rectResults.top, layout.columns[0].x - 2, m_rectResults.bottom);
+            dc.ExtTextOut(43, y, ETO_CLIPPED, &nameColumn, table.m_aName[e]);
             for (const Column& c : layout.columns) {
                 if (c.what == kNone) continue;
                 if (c.what == kDate) text = table.m_aDate[e].Format("%d.%m.%y    %H:%M");

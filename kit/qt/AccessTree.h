@@ -1,46 +1,38 @@
 // SPDX-License-Identifier: MIT
-// Qt's accessibility tree over a drawn client area. Qt asks the factory for an
-// interface only when an assistive tool (or a test) asks; nothing here runs before.
-// Questions are answered from one description of the regions, dropped whenever
-// the window is invalidated, painted or tells of a change, so it never goes stale.
-#include "kit/Accessible.h"
-
-#include <QAbstractButton>
+#pragma once
+// Private to the kit: Qt's accessibility tree over a drawn client area. Qt asks the
+// factory for an interface only when an assistive tool (or a test) asks; nothing
+// here runs before. Questions are answered from one description of the regions,
+// dropped whenever the window is invalidated, painted or tells of a change, so it
+// never goes stale.
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QLineEdit>
-#include <QMenuBar>
-#include <QRadioButton>
-#include <QToolButton>
-#include <QPointer>
-#include <QWidget>
 #include <QCoreApplication>
+#include <QPointer>
 #include <QTimer>
+#include <QWidget>
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <set>
 #include <unordered_map>
 
+#include "kit/Accessible.h"
 #include "kit/App.h"
-#include "kit/qt/Access.h"
 #include "kit/qt/Convert.h"
-#include "kit/qt/Hooks.h"
 #include "kit/qt/Widgets.h"
 #include "kit/qt/WndImpl.h"
 #include "kit/Wnd.h"
 
 namespace kit_detail {
-namespace {
 
 class RootIface;
 
 // The trees a tool has asked for, by client widget: only they hear of changes.
-std::map<QObject*, RootIface*>& Roots() {
-    static std::map<QObject*, RootIface*> roots;
-    return roots;
-}
+std::map<QObject*, RootIface*>& Roots();
+RootIface* RootOf(QObject* client);
 
-CAccessSource* SourceOf(CWnd* wnd) { return dynamic_cast<CAccessSource*>(wnd); }
+inline CAccessSource* SourceOf(CWnd* wnd) { return dynamic_cast<CAccessSource*>(wnd); }
 
 // One description of the window's regions, kept until the window changes, with
 // each region's place in it and each holder's children in order.
@@ -67,23 +59,25 @@ struct Description {
     }
 };
 
-QAccessible::Role QtRole(CAccessNode::Role r) {
-    switch (r) {
-    case CAccessNode::Role::PushButton: return QAccessible::Button;
-    case CAccessNode::Role::Label: return QAccessible::StaticText;
-    case CAccessNode::Role::Table: return QAccessible::Table;
-    case CAccessNode::Role::Cell: return QAccessible::Cell;
-    case CAccessNode::Role::List: return QAccessible::List;
-    case CAccessNode::Role::ListItem: return QAccessible::ListItem;
-    }
-    return QAccessible::NoRole;
-}
+QAccessible::Role QtRole(CAccessNode::Role r);
 
 // Qt's boundary search does not end when asked at the end of the text: there, and
 // past it, the answer is the empty text at the end.
-bool AtTextEnd(int count, int offset, int* start, int* end) {
+inline bool AtTextEnd(int count, int offset, int* start, int* end) {
     if (offset < count) return false;
     *start = *end = count;
+    return true;
+}
+
+// The kit's texts are one line each: the line at any offset, the end included (where
+// a caret after the last character is), is the whole text. A reader's where-am-I
+// reads the line at the caret.
+inline bool WholeLine(QAccessible::TextBoundaryType type, int count, int offset, int* start, int* end) {
+    if (type != QAccessible::LineBoundary && type != QAccessible::ParagraphBoundary && type != QAccessible::NoBoundary)
+        return false;
+    if (offset < 0 || offset > count) return false;
+    *start = 0;
+    *end = count;
     return true;
 }
 
@@ -101,6 +95,7 @@ public:
     const CAccessNode* Node() const;
     const std::vector<std::size_t>& Children() const;
     const CAccessNode& Kid(std::size_t i) const;
+    bool NewsOld() const;
 
     bool isValid() const override { return Node() != nullptr; }
     QObject* object() const override { return nullptr; }
@@ -115,7 +110,7 @@ public:
         if (!n) return {};
         if (t == QAccessible::Name) return ToQ(n->name);
         if (t == QAccessible::Value) return ToQ(n->value);
-        if (t == QAccessible::Description) return ToQ(n->description);
+        if (t == QAccessible::Description) return ToQ(NewsOld() || n->description.IsEmpty() ? n->standing : n->description);
         return {};
     }
     void setText(QAccessible::Text, const QString&) override {}
@@ -180,6 +175,7 @@ public:
     }
     int characterCount() const override { return int(Shown().size()); }
     QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
+        if (WholeLine(type, characterCount(), offset, start, end)) return Shown();
         if (AtTextEnd(characterCount(), offset, start, end)) return {};
         return QAccessibleTextInterface::textAtOffset(offset, type, start, end);
     }
@@ -193,8 +189,11 @@ public:
     QRect characterRect(int offset) const override;
     int offsetAtPoint(const QPoint& point) const override;
     void scrollToSubstring(int, int) override {}
-    QString attributes(int, int* start, int* end) const override {
-        *start = *end = 0;
+    // One run over the whole text: readers end the line where the last run ends.
+    QString attributes(int offset, int* start, int* end) const override {
+        const int count = characterCount();
+        *start = offset < 0 || offset > count ? -1 : 0;
+        *end = offset < 0 || offset > count ? -1 : count;
         return {};
     }
 
@@ -262,7 +261,7 @@ public:
 private:
     RootIface* m_root;
 };
-const QEvent::Type kFlushEvent = QEvent::Type(QEvent::User + 122);
+inline const QEvent::Type kFlushEvent = QEvent::Type(QEvent::User + 122);
 
 // The client widget: the drawn regions first, then any child widgets it has.
 class RootIface : public QAccessibleWidget {
@@ -351,6 +350,18 @@ public:
             Qt::QueuedConnection);
     }
 
+    // A region's news, once it went out as the focus, is old when the window gets the
+    // keyboard back; new news (a Focus change told by the window) is not.
+    void Told(int id) { m_told.insert(id); }
+    void Returned(int id) {
+        if (m_told.count(id)) m_old.insert(id);
+    }
+    void Fresh(int id) {
+        m_told.erase(id);
+        m_old.erase(id);
+    }
+    bool NewsOld(int id) const { return m_old.count(id) != 0; }
+
     // Changes wait in order; the same change of a region goes out once.
     void Queue(int id, kit::AccessChange change) {
         const std::pair<int, kit::AccessChange> item{id, change};
@@ -416,311 +427,12 @@ private:
     Flusher m_flusher;
     QTimer m_noPaint;
     std::vector<std::pair<int, kit::AccessChange>> m_pending;
+    std::set<int> m_told, m_old;
     bool m_posted = false;
     bool m_painted = false;
 };
 
-bool Flusher::event(QEvent* e) {
-    if (e->type() != kFlushEvent) return QObject::event(e);
-    m_root->Due();
-    return true;
-}
-
-const CAccessNode* NodeIface::Node() const { return m_root->Find(m_id); }
-const std::vector<std::size_t>& NodeIface::Children() const { return m_root->Desc().ChildrenOf(m_id); }
-const CAccessNode& NodeIface::Kid(std::size_t i) const { return m_root->Desc().nodes[i]; }
-QWindow* NodeIface::window() const { return m_root->window(); }
-QAccessible::State NodeIface::state() const {
-    QAccessible::State s;
-    const CAccessNode* n = Node();
-    if (!n) {
-        s.invisible = true;
-        return s;
-    }
-    if (n->role == CAccessNode::Role::ListItem) s.selectable = true;
-    s.selected = n->selected;
-    if (n->role == CAccessNode::Role::Label) s.readOnly = true;
-    if (n->role == CAccessNode::Role::Cell) s.focusable = true;
-    if (n->focus && m_root->Focus() == n) s.focused = true;
-    return s;
-}
-QAccessibleInterface* NodeIface::parent() const {
-    const CAccessNode* n = Node();
-    return m_root->Iface(n ? n->parent : 0);
-}
-QAccessibleInterface* NodeIface::child(int index) const {
-    const auto& kids = Children();
-    return index >= 0 && index < int(kids.size()) ? m_root->IfaceAt(kids[index]) : nullptr;
-}
-int NodeIface::indexOfChild(const QAccessibleInterface* c) const { return m_root->IndexAmong(Children(), c); }
-QAccessibleInterface* NodeIface::childAt(int x, int y) const { return m_root->At(Children(), x, y); }
-QRect NodeIface::rect() const {
-    const CAccessNode* n = Node();
-    return n ? m_root->ToScreen(n->rect) : QRect();
-}
-QRect NodeIface::characterRect(int offset) const {
-    const int count = characterCount();
-    if (offset < 0 || offset >= count) return {};
-    const QRect r = rect();
-    const int left = r.left() + r.width() * offset / count, right = r.left() + r.width() * (offset + 1) / count;
-    return QRect(left, r.top(), std::max(1, right - left), r.height());
-}
-int NodeIface::offsetAtPoint(const QPoint& point) const {
-    const QRect r = rect();
-    const int count = characterCount();
-    if (!r.contains(point) || count == 0) return -1;
-    return std::min(count - 1, (point.x() - r.left()) * count / std::max(1, r.width()));
-}
-void NodeIface::doAction(const QString& name) {
-    if (name == pressAction()) m_root->Press(m_id);
-}
-QAccessibleInterface* NodeIface::cellAt(int row, int column) const {
-    for (std::size_t i : Children())
-        if (Kid(i).row == row && Kid(i).column == column) return m_root->IfaceAt(i);
-    return nullptr;
-}
-
-void Send(QAccessibleEvent* e) {
-    if (g_kitHooks) g_kitHooks->AccessEvent(e);
-    QAccessible::updateAccessibility(e);
-}
-
-void RootIface::Flush() {
-    m_noPaint.stop();
-    m_painted = false;
-    const auto pending = std::move(m_pending);
-    m_pending.clear();
-    for (const auto& [id, change] : pending) {
-        if (change == kit::AccessChange::Focus) Renew(id);
-        const CAccessNode* n = Find(id);
-        if (id != 0 && !n) continue;  // gone from view before its news went out
-        QAccessibleInterface* iface = Iface(id);
-        switch (change) {
-        case kit::AccessChange::Name: {
-            QAccessibleEvent e(iface, QAccessible::NameChanged);
-            Send(&e);
-            break;
-        }
-        case kit::AccessChange::Value: {
-            const QString value = iface->text(QAccessible::Value);
-            QAccessibleValueChangeEvent e(iface, value);
-            Send(&e);
-            break;
-        }
-        case kit::AccessChange::Focus:
-            if (Focus() == n) {
-                QAccessibleEvent e(iface, QAccessible::Focus);
-                Send(&e);
-            }
-            break;
-        case kit::AccessChange::Children:
-            // Qt's bridge turns a reorder event into children-changed signals that
-            // readers reject; a table's new cells are told as a model reset, and
-            // readers read other holders afresh when they look.
-            if (iface->tableInterface()) {
-                QAccessibleTableModelChangeEvent e(iface, QAccessibleTableModelChangeEvent::ModelReset);
-                Send(&e);
-            }
-            break;
-        }
-    }
-}
-
-// The text of a button or label without its mnemonic marks.
-QString WithoutMnemonic(const QString& text) {
-    QString out;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'&' && i + 1 < text.size()) ++i;
-        out += text[i];
-    }
-    return out;
-}
-
-// A top-level window: the main one a frame, the others dialogs, each named by its
-// caption. The system-menu button in the menu bar's corner, which the menu bar's
-// own interface leaves out, is its last child.
-class FrameIface : public QAccessibleWidget {
-public:
-    explicit FrameIface(FrameWidget* frame)
-        : QAccessibleWidget(frame, frame->wnd && frame->wnd == AfxGetMainWnd() ? QAccessible::Window : QAccessible::Dialog) {}
-    QToolButton* SysButton() const {
-        WndImpl* impl = static_cast<FrameWidget*>(widget())->wnd ? static_cast<FrameWidget*>(widget())->wnd->Impl() : nullptr;
-        return impl && impl->dialog.sysButton && impl->dialog.sysButton->isVisibleTo(widget()) ? impl->dialog.sysButton : nullptr;
-    }
-    int childCount() const override { return QAccessibleWidget::childCount() + (SysButton() ? 1 : 0); }
-    QAccessibleInterface* child(int index) const override {
-        const int own = QAccessibleWidget::childCount();
-        if (index == own && SysButton()) return QAccessible::queryAccessibleInterface(SysButton());
-        return QAccessibleWidget::child(index);
-    }
-    int indexOfChild(const QAccessibleInterface* c) const override {
-        if (QToolButton* b = SysButton(); b && c && c->object() == b) return QAccessibleWidget::childCount();
-        return QAccessibleWidget::indexOfChild(c);
-    }
-};
-
-// A button of the kit's controls: named by its text, its press (and a radio
-// button's toggle) a real click, so everything a click does follows.
-class ButtonIface : public QAccessibleWidget {
-public:
-    ButtonIface(QAbstractButton* b, QAccessible::Role role) : QAccessibleWidget(b, role) {}
-    QAbstractButton* Button() const { return static_cast<QAbstractButton*>(widget()); }
-    QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) return WithoutMnemonic(Button()->text());
-        return QAccessibleWidget::text(t);
-    }
-    QAccessible::State state() const override {
-        QAccessible::State s = QAccessibleWidget::state();
-        if (Button()->isCheckable()) {
-            s.checkable = true;
-            s.checked = Button()->isChecked();
-        }
-        return s;
-    }
-    QStringList actionNames() const override {
-        if (Button()->isCheckable()) return {pressAction(), toggleAction()};
-        return {pressAction()};
-    }
-    void doAction(const QString& name) override {
-        if (!widget()->isEnabled() || (name != pressAction() && name != toggleAction())) return;
-        // From the event loop: a click may open a menu or a window, which must not
-        // hold up the tool's call.
-        QMetaObject::invokeMethod(Button(), &QAbstractButton::click, Qt::QueuedConnection);
-    }
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
-    // The system-menu button is the frame's child, beside the menu bar.
-    QAccessibleInterface* parent() const override {
-        if (qobject_cast<QMenuBar*>(widget()->parentWidget())) return QAccessible::queryAccessibleInterface(widget()->window());
-        return QAccessibleWidget::parent();
-    }
-};
-
-// The kit's edit boxes, with Qt's own interface behind them except where Qt's
-// boundary search would not end: at the end of the text.
-class EditIface : public QAccessibleInterface, public QAccessibleTextInterface {
-public:
-    EditIface(QLineEdit* edit, QAccessibleInterface* inner) : m_edit(edit), m_inner(inner), m_innerId(QAccessible::uniqueId(inner)) {}
-    ~EditIface() override { QAccessible::deleteAccessibleInterface(m_innerId); }
-    bool isValid() const override { return m_edit && m_inner->isValid(); }
-    QObject* object() const override { return m_edit; }
-    QWindow* window() const override { return m_inner->window(); }
-    QList<std::pair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override {
-        return m_inner->relations(match);
-    }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* parent() const override { return m_inner->parent(); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QString text(QAccessible::Text t) const override { return m_inner->text(t); }
-    void setText(QAccessible::Text t, const QString& text) override { m_inner->setText(t, text); }
-    QRect rect() const override { return m_inner->rect(); }
-    QAccessible::Role role() const override { return m_inner->role(); }
-    QAccessible::State state() const override { return m_inner->state(); }
-    void* interface_cast(QAccessible::InterfaceType t) override {
-        if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
-        return m_inner->interface_cast(t);
-    }
-
-    QAccessibleTextInterface* Text() const { return m_inner->textInterface(); }
-    void selection(int i, int* start, int* end) const override { Text()->selection(i, start, end); }
-    int selectionCount() const override { return Text()->selectionCount(); }
-    void addSelection(int start, int end) override { Text()->addSelection(start, end); }
-    void removeSelection(int i) override { Text()->removeSelection(i); }
-    void setSelection(int i, int start, int end) override { Text()->setSelection(i, start, end); }
-    int cursorPosition() const override { return Text()->cursorPosition(); }
-    void setCursorPosition(int position) override { Text()->setCursorPosition(position); }
-    QString text(int start, int end) const override { return Text()->text(start, end); }
-    int characterCount() const override { return Text()->characterCount(); }
-    QRect characterRect(int offset) const override { return Text()->characterRect(offset); }
-    int offsetAtPoint(const QPoint& point) const override { return Text()->offsetAtPoint(point); }
-    void scrollToSubstring(int start, int end) override { Text()->scrollToSubstring(start, end); }
-    QString attributes(int offset, int* start, int* end) const override { return Text()->attributes(offset, start, end); }
-    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
-        if (AtTextEnd(characterCount(), offset, start, end)) return {};
-        return Text()->textAtOffset(offset, type, start, end);
-    }
-    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
-        return Text()->textBeforeOffset(std::clamp(offset, 0, characterCount()), type, start, end);
-    }
-    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
-        if (AtTextEnd(characterCount(), offset, start, end)) return {};
-        return Text()->textAfterOffset(offset, type, start, end);
-    }
-
-private:
-    QPointer<QLineEdit> m_edit;
-    QAccessibleInterface* m_inner;
-    QAccessible::Id m_innerId;
-};
-
-// While Qt's own interface of an edit box is made, this factory stands aside.
-bool g_innerEdit = false;
-
-bool IsKitControl(QWidget* w) { return w && dynamic_cast<ClientWidget*>(w->parentWidget()); }
-
-QAccessibleInterface* Factory(const QString&, QObject* object) {
-    if (auto* client = dynamic_cast<ClientWidget*>(object); client && SourceOf(client->wnd))
-        return new RootIface(client);
-    if (auto* frame = dynamic_cast<FrameWidget*>(object)) return new FrameIface(frame);
-    if (auto* radio = qobject_cast<QRadioButton*>(object); radio && IsKitControl(radio))
-        return new ButtonIface(radio, QAccessible::RadioButton);
-    if (auto* tool = qobject_cast<QToolButton*>(object); tool && qobject_cast<QMenuBar*>(tool->parentWidget()))
-        return new ButtonIface(tool, QAccessible::Button);
-    if (auto* edit = qobject_cast<QLineEdit*>(object); edit && !g_innerEdit && IsKitControl(edit)) {
-        g_innerEdit = true;
-        QAccessibleInterface* inner = QAccessible::queryAccessibleInterface(edit);
-        g_innerEdit = false;
-        if (!inner || !inner->textInterface()) return nullptr;
-        return new EditIface(edit, inner);
-    }
-    return nullptr;
-}
-
-RootIface* RootOf(QObject* client) {
-    auto it = Roots().find(client);
-    return it == Roots().end() ? nullptr : it->second;
-}
-
-}  // namespace
-
-void AccessStale(QWidget* client) {
-    if (RootIface* root = RootOf(client)) root->Stale();
-}
-
-void AccessPainted(QWidget* client) {
-    if (RootIface* root = RootOf(client)) {
-        root->Stale();  // the paint lays the regions out anew
-        root->Painted();
-    }
-}
-
-void AccessFocusIn(QWidget* client) {
-    RootIface* root = RootOf(client);
-    if (!root) return;
-    root->Stale();
-    // Behind Qt's own focus event for the client, which comes after this one.
-    if (const CAccessNode* n = root->Focus()) root->Queue(n->id, kit::AccessChange::Focus);
-}
+// An event out to Qt's bridge, and to the tests' hook.
+void Send(QAccessibleEvent* e);
 
 }  // namespace kit_detail
-
-using namespace kit_detail;
-
-void kit_detail::InstallAccessFactory() { QAccessible::installFactory(&Factory); }
-
-void kit::NotifyAccess(CWnd& wnd, int id, AccessChange change) {
-    RootIface* root = RootOf(wnd.Impl()->widget);
-    if (!root) return;
-    root->Stale();
-    root->Queue(id, change);
-}
-
-void kit::FlushAccess(CWnd& wnd) {
-    if (RootIface* root = RootOf(wnd.Impl()->widget)) root->Flush();
-}
-
-void kit::SetAccessName(CWnd& control, const CString& name) {
-    if (QWidget* w = control.Impl()->widget) w->setAccessibleName(ToQ(name));
-}
