@@ -3,10 +3,10 @@
 
 #include <libintl.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -88,9 +88,12 @@ std::string PickLanguage(const char* option, const LanguageSources& sources) {
         }
         if (IsPlainC(locale)) return {};
         if (const char* list = sources.variable("LANGUAGE"); list && *list) {
-            std::stringstream in(list);
-            for (std::string item; std::getline(in, item, ':');)
-                if (!item.empty()) wanted.push_back(item);
+            const std::string all = list;
+            for (size_t start = 0; start <= all.size();) {
+                const size_t end = std::min(all.find(':', start), all.size());
+                if (end > start) wanted.push_back(all.substr(start, end - start));
+                start = end + 1;
+            }
         }
         wanted.push_back(locale);
     }

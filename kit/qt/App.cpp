@@ -13,7 +13,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <fontconfig/fontconfig.h>
 #include <langinfo.h>
+#include <malloc.h>
+
+#include <thread>
 
 #include "kit/qt/Access.h"
 #include "kit/qt/Convert.h"
@@ -133,7 +137,26 @@ void EnsureKitInit() {
 
 int RunApplication(CWinApp& app, int argc, char** argv) {
     if (!DisplayReachable(argc, argv)) return 1;
+    // Reading the font configuration is the longest single step of a start, and it
+    // needs nothing of the display: it runs beside the connection to the display
+    // server and the loading of Qt's platform, and Qt's own call finds it done. It
+    // reads numbers in the locale, which is set first as Qt sets it; and Qt takes a
+    // startup id out of the environment meanwhile, which must not change under a
+    // reader, so a start that hands one over reads the configuration in turn.
+    std::setlocale(LC_ALL, "");
+    const auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    std::thread fontConfig;
+    if (!set("DESKTOP_STARTUP_ID") && !set("XDG_ACTIVATION_TOKEN")) fontConfig = std::thread([] { FcInit(); });
     QApplication qapp(argc, argv);
+    if (fontConfig.joinable()) {
+        fontConfig.join();
+        // What the reading allocated and freed again stays behind in the heap of
+        // its thread, which has ended: those pages go back.
+        malloc_trim(0);
+    }
     // Qt writes WM_NAME in the C library's character set, taken from the
     // environment just now: under "C" the Russian titles would reach the window
     // manager as UTF-8 bytes marked Latin-1. Any locale's text fits in UTF-8.

@@ -226,7 +226,9 @@ const ShapedLine& Shaped(const FontData& fd, const QString& text) {
         shaped.thickness = thickness;
     }
     shaped.ascent = line.isValid() ? line.ascent() : 0;
-    shaped.width = int(QFontMetrics(fd.font).horizontalAdvance(text));
+    // The line's advance is the text's width as QFontMetrics gives it, without
+    // shaping the text a second time.
+    shaped.width = line.isValid() ? qRound(line.horizontalAdvance()) : QFontMetrics(fd.font).horizontalAdvance(text);
     return *cache.insert(key, std::move(shaped));
 }
 
@@ -354,9 +356,9 @@ int CDC::SetBkMode(int nMode) {
 
 
 CFont* CDC::SelectObject(CFont* pFont) {
-    CFont* previous = const_cast<CFont*>(m_pData->font ? m_pData->font : DefaultFont());
+    CFont* previous = const_cast<CFont*>(m_pData->font ? m_pData->font : DefaultFontObject());
     if (!pFont) return nullptr;
-    m_pData->font = pFont == DefaultFont() ? nullptr : pFont;
+    m_pData->font = pFont == DefaultFontObject() ? nullptr : pFont;
     return previous;
 }
 

@@ -3,6 +3,7 @@
 #include "kit/Dc.h"
 
 #include <QFontMetrics>
+#include <QRawFont>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -30,12 +31,42 @@ static QString MapFace(const char* face) {
 // from other fonts; without merging, a font is one face and costs one lookup.
 static QFont::StyleStrategy FontStrategy() { return QFont::StyleStrategy(QFont::PreferMatch | QFont::NoFontMerging); }
 
-static int CellHeight(const QFont& f) {
-    const QFontMetrics m(f);
+static int AverageWidth(const QFont& f) { return QFontMetrics(f).averageCharWidth(); }
+
+// The fit measures a face at several sizes and keeps one. Every font Qt opens costs a
+// match against all installed fonts, but a size of a face already open costs none: so
+// each face is opened once, at the first size asked of it, and the sizes the fit only
+// measures are taken from it. The measures are those of the font at that size, which
+// rounds its metrics as QFontMetrics does.
+static QRawFont FaceAtSize(const QFont& f, int px) {
+    using FaceKey = std::tuple<QString, int, bool>;
+    static auto& faces = *new std::map<FaceKey, QRawFont>;
+    const FaceKey key{f.family(), f.weight(), f.italic()};
+    auto it = faces.find(key);
+    if (it == faces.end()) {
+        QFont first = f;
+        first.setPixelSize(px);
+        it = faces.emplace(key, QRawFont::fromFont(first)).first;
+    }
+    QRawFont raw = it->second;
+    raw.setPixelSize(px);
+    return raw;
+}
+
+// A font engine that cannot take another size gives no raw font: then the font is
+// measured as it is.
+static int CellHeight(const QFont& f, int px) {
+    if (const QRawFont raw = FaceAtSize(f, px); raw.isValid()) return qRound(raw.ascent()) + qRound(raw.descent());
+    QFont t = f;
+    t.setPixelSize(px);
+    const QFontMetrics m(t);
     return m.ascent() + m.descent();
 }
 
-static int AverageWidth(const QFont& f) { return QFontMetrics(f).averageCharWidth(); }
+static int NaturalWidth(const QFont& f, int px) {
+    if (const QRawFont raw = FaceAtSize(f, px); raw.isValid()) return qRound(raw.averageCharWidth());
+    return AverageWidth(f);
+}
 
 // Resolving a request measures the face several times, so each distinct request is
 // resolved once for the life of the program, as the old font mapper did.
@@ -71,18 +102,15 @@ static void ResolveFont(FontData& d, int height, int width, int w, bool italic, 
     int px = -height;
     if (wantedCell > 0) {
         const int guess = std::max(1, int(std::lround(wantedCell / kCellPerPixel)));
-        px = NearestFit(guess, wantedCell, 1, 4, [&](int p) {
-            QFont t = f;
-            t.setPixelSize(p);
-            return CellHeight(t);
-        });
+        px = NearestFit(guess, wantedCell, 1, 4, [&](int p) { return CellHeight(f, p); });
     }
-    f.setPixelSize(std::max(1, px));
+    px = std::max(1, px);
+    f.setPixelSize(px);
 
     // Width: the average character width, reached by stretching the face; the width
     // grows in proportion to the stretch, so the first guess is nearly always the fit.
     if (width > 0) {
-        const int natural = std::max(1, AverageWidth(f));
+        const int natural = std::max(1, NaturalWidth(f, px));
         const int guess = int(std::lround(100.0 * width / natural));
         if (guess != 100) {
             const int best = NearestFit(guess, width, 1, 4, [&](int s) {
@@ -119,14 +147,17 @@ void MakeFont(FontData& d, int height, int width, int weight, bool italic, bool 
     d = it->second;
 }
 
+const CFont* DefaultFontObject() {
+    static CFont* font = new CFont;
+    return font;
+}
+
 const CFont* DefaultFont() {
     // The old System font: cell 16, average width 7, bold.
-    static CFont* font = [] {
-        auto* f = new CFont;
-        f->CreateFont(16, 7, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, nullptr);
-        return f;
-    }();
-    return font;
+    static const bool made = const_cast<CFont*>(DefaultFontObject())
+                                 ->CreateFont(16, 7, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, nullptr);
+    (void)made;
+    return DefaultFontObject();
 }
 
 QFont ControlFont() {
@@ -156,4 +187,7 @@ BOOL CFont::DeleteObject() {
     return had;
 }
 
-const void* CFont::GetSafeHandle() const { return m_pData.get(); }
+const void* CFont::GetSafeHandle() const {
+    if (this == DefaultFontObject()) DefaultFont();  // the stock font has a handle from the start
+    return m_pData.get();
+}

@@ -107,7 +107,10 @@ HICON LoadAppIcon(UINT nIDResource) {
     auto it = cache.find(nIDResource);
     if (it != cache.end()) return it->second.get();
     const QString prefix = QStringLiteral("%1-").arg(nIDResource);
-    const QStringList names = QDir(QStringLiteral(":/icon")).entryList({prefix + QLatin1Char('*')}, QDir::Files);
+    // The names are matched here, not by a wildcard filter: that would compile a
+    // regular expression and bring the whole of PCRE2 into memory for one prefix.
+    QStringList names = QDir(QStringLiteral(":/icon")).entryList(QDir::Files);
+    names.removeIf([&](const QString& name) { return !name.startsWith(prefix); });
     if (names.isEmpty()) return nullptr;
     auto icon = std::make_unique<CIcon>();
     for (const QString& name : names) {

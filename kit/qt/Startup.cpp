@@ -66,9 +66,10 @@ bool WaylandReachable(std::string& why) {
     const char* v = std::getenv("WAYLAND_DISPLAY");
     const std::string name = v && *v ? v : "wayland-0";
     bool plugin = false;
+    // A prefix test rather than a wildcard filter, which would load PCRE2 for it.
     for (const QString& dir : QCoreApplication::libraryPaths())
-        if (!QDir(dir + QStringLiteral("/platforms")).entryList({QStringLiteral("libqwayland*")}, QDir::Files).isEmpty())
-            plugin = true;
+        for (const QString& file : QDir(dir + QStringLiteral("/platforms")).entryList(QDir::Files))
+            if (file.startsWith(QLatin1String("libqwayland"))) plugin = true;
     if (!plugin) {
         why += FormatText(Tr("Wayland (%s: нет модуля Qt для Wayland, пакет qt6-wayland)"), name.c_str());
         return false;
