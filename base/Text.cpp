@@ -27,13 +27,19 @@ constexpr char16_t kHigh[128] = {
 };
 
 void AppendUtf8(std::string& out, char32_t cp) {
+    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
     if (cp < 0x80) {
         out += static_cast<char>(cp);
     } else if (cp < 0x800) {
         out += static_cast<char>(0xC0 | (cp >> 6));
         out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
+    } else if (cp < 0x10000) {
         out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
         out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (cp & 0x3F));
     }
@@ -68,65 +74,84 @@ bool UnicodeToCp1251(char32_t cp, unsigned char& byte) {
     return false;
 }
 
-CString CString::FromUtf8(std::string_view s) {
-    std::string out;
+std::u32string Utf8ToUtf32(std::string_view s) {
+    std::u32string out;
     out.reserve(s.size());
     size_t i = 0;
     while (i < s.size()) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
+        const unsigned char c = static_cast<unsigned char>(s[i]);
         char32_t cp;
         size_t len;
         if (c < 0x80) { cp = c; len = 1; }
-        else if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; len = 2; }
+        else if ((c & 0xE0) == 0xC0 && c >= 0xC2) { cp = c & 0x1F; len = 2; }
         else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; len = 3; }
-        else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; len = 4; }
-        else { out += '?'; ++i; continue; }
-        if (i + len > s.size()) { out += '?'; break; }
-        bool ok = true;
-        for (size_t k = 1; k < len; ++k) {
-            unsigned char cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc & 0xC0) != 0x80) { ok = false; break; }
+        else if ((c & 0xF8) == 0xF0 && c <= 0xF4) { cp = c & 0x07; len = 4; }
+        else { out += U'\uFFFD'; ++i; continue; }
+        size_t k = 1;
+        for (; k < len && i + k < s.size(); ++k) {
+            const unsigned char cc = static_cast<unsigned char>(s[i + k]);
+            if ((cc & 0xC0) != 0x80) break;
             cp = (cp << 6) | (cc & 0x3F);
         }
-        if (!ok) { out += '?'; ++i; continue; }
-        out += ToByte(cp);
+        // Overlong forms, surrogates and values past U+10FFFF are malformed too.
+        static constexpr char32_t kLeast[5] = {0, 0, 0x80, 0x800, 0x10000};
+        if (k < len || cp < kLeast[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+            out += U'\uFFFD';
+            i += k;
+            continue;
+        }
+        out += cp;
         i += len;
     }
-    return CString(std::move(out));
+    return out;
 }
 
-CString CString::FromUtf16(std::u16string_view s) {
+std::string Utf32ToUtf8(std::u32string_view text) {
     std::string out;
-    out.reserve(s.size());
+    out.reserve(text.size());
+    for (char32_t cp : text) AppendUtf8(out, cp);
+    return out;
+}
+
+CString CString::FromUtf8(std::string_view s) { return CString(Utf32ToUtf8(Utf8ToUtf32(s))); }
+
+CString CString::FromUtf16(std::u16string_view s) {
+    std::u32string points;
+    points.reserve(s.size());
     for (size_t i = 0; i < s.size(); ++i) {
         char32_t cp = s[i];
         if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
             cp = 0x10000 + ((cp - 0xD800) << 10) + (s[i + 1] - 0xDC00);
             ++i;
         }
-        out += ToByte(cp);
+        points += cp;  // a lone surrogate becomes U+FFFD below
+    }
+    return CString(Utf32ToUtf8(points));
+}
+
+CString CString::FromCp1251(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (unsigned char b : bytes) {
+        // The one unassigned byte stays U+0098, so that any name a file holds is
+        // written back as it was.
+        const char32_t cp = Cp1251ToUnicode(b);
+        AppendUtf8(out, cp ? cp : char32_t(b));
     }
     return CString(std::move(out));
 }
 
-std::string CString::ToUtf8() const {
+std::string CString::ToCp1251() const {
     std::string out;
-    out.reserve(m_bytes.size() * 2);
-    for (unsigned char b : m_bytes) {
-        char32_t cp = Cp1251ToUnicode(b);
-        AppendUtf8(out, cp ? cp : U'\uFFFD');
-    }
+    out.reserve(m_bytes.size());
+    for (char32_t cp : Utf8ToUtf32(m_bytes)) out += cp == 0x98 ? '\x98' : ToByte(cp);
     return out;
 }
 
-std::u16string CString::ToUtf16() const {
-    std::u16string out;
-    out.reserve(m_bytes.size());
-    for (unsigned char b : m_bytes) {
-        char32_t cp = Cp1251ToUnicode(b);
-        out += static_cast<char16_t>(cp ? cp : 0xFFFD);
-    }
-    return out;
+int CString::GetLength() const {
+    int n = 0;
+    for (unsigned char c : m_bytes) n += (c & 0xC0) != 0x80;
+    return n;
 }
 
 void CString::Format(const char* fmt, ...) {
@@ -140,4 +165,17 @@ void CString::Format(const char* fmt, ...) {
     std::vsnprintf(buf.data(), buf.size(), fmt, ap2);
     va_end(ap2);
     m_bytes.assign(buf.data(), n > 0 ? size_t(n) : 0);
+}
+
+std::string FormatText(const char* fmt, ...) {
+    va_list ap;
+    va_start(ap, fmt);
+    va_list ap2;
+    va_copy(ap2, ap);
+    const int n = std::vsnprintf(nullptr, 0, fmt, ap);
+    va_end(ap);
+    std::string out(n > 0 ? size_t(n) : 0, '\0');
+    std::vsnprintf(out.data(), out.size() + 1, fmt, ap2);
+    va_end(ap2);
+    return out;
 }

@@ -20,6 +20,7 @@
 // Commands: button and radio clicks send WM_COMMAND with the control id. IDOK
 // and IDCANCEL that the table does not handle run OnOK / OnCancel; WM_CLOSE by
 // default sends IDCANCEL.
+#include <functional>
 #include <vector>
 
 #include "kit/Menu.h"
@@ -88,7 +89,14 @@ constexpr int DluToPixelsY(int y) { return y * 13 / 8; }
 void RegisterDialogTemplate(const CDialogTemplate& tmpl);
 const CDialogTemplate* FindDialogTemplate(UINT id);
 
-// String resources, registered by id (UTF-8), read back as Windows-1251.
+namespace kit {
+// Edit boxes take only what Windows-1251, the data files' code page, can hold.
+// `handler` hears of each refusal with the characters refused, so the window
+// can say why the key did nothing.
+void OnRefusedText(CWnd& edit, std::function<void(const CString& refused)> handler);
+}  // namespace kit
+
+// String resources, registered by id (UTF-8 source texts), read back translated.
 void RegisterString(UINT id, const char* utf8);
 BOOL LoadResString(CString& str, UINT id);  // FALSE (and str empty) if unknown
 

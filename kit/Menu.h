@@ -42,7 +42,7 @@ public:
     // Command id at the position; 0 for a separator, -1 (as UINT) for a popup or
     // a position out of range.
     UINT GetMenuItemID(int nPos) const;
-    // Item text (Windows-1251, with its '&'); returns its length, 0 if not found.
+    // Item text (with its '&'); returns its length in characters, 0 if not found.
     int GetMenuString(UINT nIDItem, CString& rString, UINT nFlags) const;
     // MF_BYCOMMAND or MF_BYPOSITION with MF_GRAYED / MF_DISABLED / MF_ENABLED;
     // returns the previous state or MENU_ITEM_NOT_FOUND.

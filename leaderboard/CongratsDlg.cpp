@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "leaderboard/CongratsDlg.h"
 
+#include "base/Catalogue.h"
 #include "kit/Dc.h"
 #include "res/Resource.h"
 
@@ -21,9 +22,9 @@ struct Offset {
 constexpr Offset kLightOffsets[] = {{-1, -1}, {-1, 0}, {0, -1}, {1, -1}, {-1, 1}};
 constexpr Offset kDarkOffsets[] = {{1, 1}, {0, 1}, {1, 0}};
 
-const char* const kTitle = "ТЫ В ГОРЯЧЕЙ ДЕСЯТКЕ !";
-const char* const kLabels[3] = {"   по общему итогу", "   по количеству ходов", "   по времени"};
-const char* const kPrompt = "Введи свое имя:";
+const char* const kTitle = N_("ТЫ В ГОРЯЧЕЙ ДЕСЯТКЕ !");
+const char* const kLabels[3] = {N_("   по общему итогу"), N_("   по количеству ходов"), N_("   по времени")};
+const char* const kPrompt = N_("Введи свое имя:");
 
 // Without the blanks that line the drawn text up.
 CString Trimmed(CString s) {
@@ -61,7 +62,7 @@ CCongratsDlg::CCongratsDlg(CWnd* pParent) : CDialog(IDD_CONGRATS, pParent) {}
 
 CString CCongratsDlg::PlaceText(int place) {
     CString text;
-    text.Format(place == 10 ? Cyr("%d место").c_str() : Cyr("  %d место").c_str(), place);
+    text.Format(place == 10 ? Tr("%d место") : Tr("  %d место"), place);
     return text;
 }
 
@@ -81,10 +82,22 @@ void CCongratsDlg::DoDataExchange(CDataExchange* pDX) {
 BOOL CCongratsDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     if (CWnd* pName = GetDlgItem(IDC_PLAYER_NAME)) {
-        kit::SetAccessName(*pName, Cyr(kPrompt));  // the drawn prompt above it
+        kit::SetAccessName(*pName, Tr(kPrompt));  // the drawn prompt above it
+        kit::OnRefusedText(*pName, [this](const CString& refused) { TellRefused(refused); });
         pName->SetFocus();
     }
     return FALSE;  // the focus was set here
+}
+
+// A letter the file cannot hold is refused, never stored otherwise; the hint
+// under the box says so, and the box's spoken name with it.
+void CCongratsDlg::TellRefused(const CString& refused) {
+    CString cue;
+    // TRANSLATORS: replaces the hint under the name box; %s is the letter the
+    // score file cannot hold (Windows-1251). It must fit the hint's width.
+    cue.Format(Tr("Нельзя сохранить: %s"), refused.c_str());
+    SetDlgItemText(IDC_NAME_HINT, cue);
+    if (CWnd* pName = GetDlgItem(IDC_PLAYER_NAME)) kit::SetAccessName(*pName, CString(Tr(kPrompt)) + " " + cue);
 }
 
 void CCongratsDlg::DescribeAccess(std::vector<CAccessNode>& nodes) const {
@@ -99,15 +112,15 @@ void CCongratsDlg::DescribeAccess(std::vector<CAccessNode>& nodes) const {
         n.rect = rect;
         nodes.push_back(n);
     };
-    add(1, Cyr(kTitle), CRect(0, 0, W, H / 6));
+    add(1, Tr(kTitle), CRect(0, 0, W, H / 6));
     const int places[3] = {m_nPlaceTotal, m_nPlaceMoves, m_nPlaceTime};
     const int rowTop[3] = {H / 6, H / 3, H / 2};
     const int rowBottom[3] = {H / 3, H / 2, (2 * H) / 3};
     for (int row = 0; row < 3; ++row)
         if (places[row] >= 1 && places[row] <= 10)
-            add(2 + row, Trimmed(PlaceText(places[row])) + " " + Trimmed(Cyr(kLabels[row])),
+            add(2 + row, Trimmed(PlaceText(places[row])) + " " + Trimmed(Tr(kLabels[row])),
                 CRect(20, rowTop[row], W, rowBottom[row]));
-    add(5, Cyr(kPrompt), CRect(0, (2 * H) / 3 + 2, W, (5 * H) / 6));
+    add(5, Tr(kPrompt), CRect(0, (2 * H) / 3 + 2, W, (5 * H) / 6));
 }
 
 void CCongratsDlg::OnPaint() {
@@ -127,7 +140,7 @@ void CCongratsDlg::OnPaint() {
         CreatePaintFont(font, 28, 0, FW_SEMIBOLD, nullptr);
         CFont* pOld = dc.SelectObject(&font);
         // Six copies stepping down-right from orange to yellow, the yellow on top.
-        const CString title = Cyr(kTitle);
+        const CString title = Tr(kTitle);
         CRect rect(0, 0, W, H / 6);
         for (int i = 0; i < 6; ++i) {
             rect.OffsetRect(1, 1);
@@ -163,10 +176,10 @@ void CCongratsDlg::OnPaint() {
     dc.SetTextColor(kBlack);
     for (int row = 0; row < 3; ++row) {
         CRect rect(W / 3 + 16, rowTop[row] + 2, W, rowBottom[row] + 2);
-        dc.DrawText(Cyr(kLabels[row]), &rect, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+        dc.DrawText(Tr(kLabels[row]), &rect, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
     }
     CRect prompt(0, (2 * H) / 3 + 2, W, (5 * H) / 6);
-    dc.DrawText(Cyr(kPrompt), &prompt, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    dc.DrawText(Tr(kPrompt), &prompt, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     dc.SelectObject(pOld);
     font.DeleteObject();
 }

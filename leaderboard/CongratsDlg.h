@@ -29,4 +29,7 @@ protected:
     const CMessageMap* GetMessageMap() const override;
 
     void OnPaint();
+
+private:
+    void TellRefused(const CString& refused);
 };

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "base/Catalogue.h"
 #include "storage/DataFolder.h"
 #include "storage/SetAside.h"
 
@@ -41,7 +42,7 @@ void CGameState::FillSortedRandom(CRandom& random, int32_t low, int32_t high) {
 void CGameState::CreateDefaultResults(CRandom& random) {
     static const char* const kNames[10] = {"Знайка", "Незнайка", "Шпунтик", "Винтик",  "Кубик",
                                            "Кнопочка", "Ниточка", "Буковка", "Листик", "Клепка"};
-    for (int i = 0; i < 10; ++i) m_strDefaultName[i] = Cyr(kNames[i]);
+    for (int i = 0; i < 10; ++i) m_strDefaultName[i] = kNames[i];  // data, not interface: never translated
 
     random.SeedFromClock();
 
@@ -106,24 +107,24 @@ void CGameState::LoadResults() {
         // which are not its contents, must not replace it at close.
         m_bResultsUnread = true;
         throw CFileException(std::string(e.what()) +
-                                 " Таблицы результатов не прочитаны; файл оставлен как есть и не будет "
-                                 "перезаписан при закрытии игры.",
+                                 Tr(" Таблицы результатов не прочитаны; файл оставлен как есть и не будет "
+                                 "перезаписан при закрытии игры."),
                              path.string(), e.m_lOsError);
     }
 
     // A half-read table would hold zero scores that no later game could beat, so the
     // damaged file is put aside and fresh defaults take its place.
     m_bResultsUnread = false;
-    std::string message = cause + " Таблицы результатов созданы заново";
+    std::string message = cause + Tr(" Таблицы результатов созданы заново");
     bool keptAside = true;
     try {
         const fs::path bad = SetAside(path);
-        message += "; поврежденный файл сохранен как " + DisplayPath(bad) + ".";
+        message += FormatText(Tr("; поврежденный файл сохранен как %s."), DisplayPath(bad).c_str());
     } catch (const CFileException& e) {
         // Kept as it is, so the defaults in memory must not replace it at close either.
         keptAside = false;
         m_bResultsUnread = true;
-        message += ", но файл не удалось отложить; он оставлен как есть и не будет перезаписан при закрытии игры: " +
+        message += Tr(", но файл не удалось отложить; он оставлен как есть и не будет перезаписан при закрытии игры: ") +
                    std::string(e.what());
     }
     CreateDefaultResults(m_random);

@@ -61,5 +61,6 @@ constexpr int IDC_SIZE_8 = 1031;
 constexpr int IDC_SIZE_9 = 1032;
 constexpr int IDC_SIZE_10 = 1033;
 constexpr int IDC_PLAYER_NAME = 1037;
+constexpr int IDC_NAME_HINT = 1042;  // the name box's hint, which tells of a refused letter
 constexpr int IDC_PAGE_RULES = 1040;
 constexpr int IDC_PAGE_CONTROLS = 1041;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
+// The kit translates a template's texts as it builds the window or menu.
 #include "res/Templates.h"
 
+#include "base/Catalogue.h"
 #include "kit/Dialog.h"
 #include "res/Resource.h"
 
@@ -9,17 +11,17 @@ namespace {
 const CMenuTemplate kMainMenu{
     IDR_MENU,
     {
-        {"И&гра", 0,
+        {N_("И&гра"), 0,
          {
-             {"&Поле", ID_GAME_BOARD},
-             {"&Игра", ID_GAME_NEW},
-             {"&Результаты", ID_GAME_RESULTS},
-             {"&Скрыть", ID_GAME_HIDE},
+             {N_("&Поле"), ID_GAME_BOARD},
+             {N_("&Игра"), ID_GAME_NEW},
+             {N_("&Результаты"), ID_GAME_RESULTS},
+             {N_("&Скрыть"), ID_GAME_HIDE},
              {nullptr, 0},
-             {"&Выход", ID_GAME_EXIT},
+             {N_("&Выход"), ID_GAME_EXIT},
          }},
-        {"П&араметры", 0, {{"&Выбрать", ID_PARAMS_CHOOSE}}},
-        {"Справ&ка", 0, {{"&Управление", ID_HELP_CONTROLS}, {"&Правила", ID_HELP_RULES}}},
+        {N_("П&араметры"), 0, {{N_("&Выбрать"), ID_PARAMS_CHOOSE}}},
+        {N_("Справ&ка"), 0, {{N_("&Управление"), ID_HELP_CONTROLS}, {N_("&Правила"), ID_HELP_RULES}}},
     }};
 
 CDialogTemplate MainTemplate() {
@@ -39,14 +41,15 @@ CDialogTemplate MainTemplate() {
 CDialogTemplate CongratsTemplate() {
     CDialogTemplate t;
     t.id = IDD_CONGRATS;
-    t.caption = "Поздравление";
+    t.caption = N_("Поздравление");
     t.cx = 239;
     t.cy = 202;
     t.style = WS_POPUP | WS_CAPTION | DS_MODALFRAME;
     t.items = {
         {CtlKind::DefPushButton, IDOK, "OK", 206, 181, 26, 14, WS_TABSTOP},
         {CtlKind::Edit, IDC_PLAYER_NAME, "", 89, 163, 62, 14, WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP},
-        {CtlKind::LText, IDC_STATIC, "(максимум 10 символов)", 76, 181, 86, 8},
+        // Wider than the Russian needs, up to the OK button, so a translation has room.
+        {CtlKind::LText, IDC_NAME_HINT, N_("(максимум 10 символов)"), 76, 181, 124, 8},
     };
     return t;
 }
@@ -54,12 +57,12 @@ CDialogTemplate CongratsTemplate() {
 CDialogTemplate ParamsTemplate() {
     CDialogTemplate t;
     t.id = IDD_PARAMS;
-    t.caption = "Параметры";
+    t.caption = N_("Параметры");
     t.cx = 231;
     t.cy = 110;
     t.items = {
         {CtlKind::DefPushButton, IDOK, "OK", 119, 89, 37, 14, WS_TABSTOP},
-        {CtlKind::PushButton, IDCANCEL, "Отмена", 180, 89, 37, 14, WS_TABSTOP},
+        {CtlKind::PushButton, IDCANCEL, N_("Отмена"), 180, 89, 37, 14, WS_TABSTOP},
         {CtlKind::FlatPushButton, IDC_STEP_DOWN_1000, "<", 126, 57, 9, 10, WS_TABSTOP | BS_FLAT},
         {CtlKind::FlatPushButton, IDC_STEP_DOWN_100, "<", 148, 57, 9, 10, WS_TABSTOP | BS_FLAT},
         {CtlKind::FlatPushButton, IDC_STEP_DOWN_10, "<", 170, 57, 9, 10, WS_TABSTOP | BS_FLAT},
@@ -69,7 +72,7 @@ CDialogTemplate ParamsTemplate() {
         {CtlKind::FlatPushButton, IDC_STEP_UP_10, ">", 180, 57, 9, 10, WS_TABSTOP | BS_FLAT},
         {CtlKind::FlatPushButton, IDC_STEP_UP_1, ">", 202, 57, 9, 10, WS_TABSTOP | BS_FLAT},
         {CtlKind::Edit, IDC_STEPS, "", 137, 35, 64, 14, WS_BORDER | ES_CENTER | ES_AUTOHSCROLL | WS_TABSTOP},
-        {CtlKind::GroupBox, IDC_STATIC, "Размер поля", 14, 7, 89, 79},
+        {CtlKind::GroupBox, IDC_STATIC, N_("Размер поля"), 14, 7, 89, 79},
         // The group's tab stop lets the keyboard reach the size (at its checked button).
         {CtlKind::AutoRadioButton, IDC_SIZE_3, "3 x 3", 22, 22, 31, 10, WS_GROUP | WS_TABSTOP},
         {CtlKind::AutoRadioButton, IDC_SIZE_4, "4 x 4", 22, 38, 31, 10},
@@ -83,8 +86,8 @@ CDialogTemplate ParamsTemplate() {
         {CtlKind::LText, IDC_STATIC, "100", 151, 69, 13, 8},
         {CtlKind::LText, IDC_STATIC, "10", 176, 69, 9, 8},
         {CtlKind::LText, IDC_STATIC, "1", 199, 69, 8, 8},
-        {CtlKind::GroupBox, IDC_STATIC, "Перемешивание", 119, 7, 98, 79},
-        {CtlKind::LText, IDC_STATIC, "Количество шагов:", 135, 22, 65, 8},
+        {CtlKind::GroupBox, IDC_STATIC, N_("Перемешивание"), 119, 7, 98, 79},
+        {CtlKind::LText, IDC_STATIC, N_("Количество шагов:"), 135, 22, 65, 8},
     };
     return t;
 }
@@ -96,8 +99,8 @@ CDialogTemplate HelpTemplate() {
     t.cx = 351;
     t.cy = 282;
     t.items = {
-        {CtlKind::FlatPushButton, IDC_PAGE_RULES, "&П", 328, 265, 13, 13, WS_TABSTOP | BS_FLAT},
-        {CtlKind::FlatPushButton, IDC_PAGE_CONTROLS, "&У", 312, 265, 13, 13, WS_TABSTOP | BS_FLAT},
+        {CtlKind::FlatPushButton, IDC_PAGE_RULES, N_("&П"), 328, 265, 13, 13, WS_TABSTOP | BS_FLAT},
+        {CtlKind::FlatPushButton, IDC_PAGE_CONTROLS, N_("&У"), 312, 265, 13, 13, WS_TABSTOP | BS_FLAT},
     };
     return t;
 }
@@ -105,18 +108,18 @@ CDialogTemplate HelpTemplate() {
 CDialogTemplate AboutTemplate() {
     CDialogTemplate t;
     t.id = IDD_ABOUTBOX;
-    t.caption = "About Tilvara";
+    t.caption = N_("About Tilvara");
     t.cx = 220;
     t.cy = 78;
     t.items = {
         // The pictures' texts are not drawn: they name the pictures for screen readers.
-        {CtlKind::Icon, IDC_STATIC, "Значок Tilvara", 18, 13, 20, 20, 0, IDR_MAINFRAME},
-        {CtlKind::LText, IDC_STATIC, "Tilvara Version 2.0", 71, 13, 63, 8, SS_NOPREFIX},
+        {CtlKind::Icon, IDC_STATIC, N_("Значок Tilvara"), 18, 13, 20, 20, 0, IDR_MAINFRAME},
+        {CtlKind::LText, IDC_STATIC, N_("Tilvara Version 2.0"), 71, 13, 78, 8, SS_NOPREFIX},  // room to translate
         {CtlKind::LText, IDC_STATIC, "(C) 2026 Tilvara", 71, 38, 70, 8},
         // A tab stop, so that Tab reaches OK (the box opens with no control lit).
         {CtlKind::DefPushButton, IDOK, "OK", 151, 57, 50, 14, WS_GROUP | WS_TABSTOP},
-        {CtlKind::LText, IDC_STATIC, "Команда Tilvara", 71, 26, 70, 8},  // wide enough for the team name
-        {CtlKind::Bitmap, IDC_STATIC, "Логотип Tilvara", 13, 32, 32, 19, 0, IDB_LOGO},
+        {CtlKind::LText, IDC_STATIC, N_("Команда Tilvara"), 71, 26, 70, 8},  // wide enough for the team name
+        {CtlKind::Bitmap, IDC_STATIC, N_("Логотип Tilvara"), 13, 32, 32, 19, 0, IDB_LOGO},
     };
     return t;
 }
@@ -140,5 +143,5 @@ void RegisterResources() {
     if (done) return;
     done = true;
     for (const CDialogTemplate& t : kTemplates) RegisterDialogTemplate(t);
-    RegisterString(IDS_ABOUTBOX, "&About Tilvara...");
+    RegisterString(IDS_ABOUTBOX, N_("&About Tilvara..."));
 }

@@ -4,14 +4,14 @@
 # Usage: scripts/deps.sh run|test|bench
 set -euo pipefail
 
-run_pkgs=(g++ cmake make qt6-base-dev qt6-base-private-dev libgl-dev libxcb1-dev libx11-dev libxkbcommon-dev libfontconfig-dev
+run_pkgs=(g++ cmake make gettext qt6-base-dev qt6-base-private-dev libgl-dev libxcb1-dev libx11-dev libxkbcommon-dev libfontconfig-dev
           fonts-liberation2)
 test_pkgs=("${run_pkgs[@]}" libgtest-dev clang libclang-rt-14-dev
            xvfb xdotool xclip x11-utils openbox weston sway qt6-wayland python3
            desktop-file-utils appstream appstream-util librsvg2-bin man-db
            build-essential dpkg-dev debhelper devscripts lintian file xauth
            dbus-daemon at-spi2-core python3-pyatspi x11-session-utils x11-xserver-utils
-           orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng libao4)
+           orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng libao4 locales)
 # The benchmarks, the shared start-up bench and the game it is compared with.
 bench_pkgs=("${test_pkgs[@]}" libbenchmark-dev libfreetype-dev xauth x11-apps dbus gcc libxdamage-dev libxfixes-dev libxres-dev sgt-puzzles)
 

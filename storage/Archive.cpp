@@ -11,6 +11,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "base/Catalogue.h"
 #include "storage/DataFolder.h"
 #include "storage/ErrorText.h"
 
@@ -18,9 +19,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// `what` has two places: the file, then the reason.
 [[noreturn]] void ThrowFile(const char* what, const fs::path& path, int err) {
-    throw CFileException(std::string(what) + " " + DisplayPath(path) + ": " + ReasonText(err) + ".", path.string(),
-                         err);
+    throw CFileException(FormatText(what, DisplayPath(path).c_str(), ReasonText(err).c_str()), path.string(), err);
 }
 
 // A name beside the target that no other writer uses at the same moment.
@@ -66,7 +67,7 @@ void CFile::Open(const fs::path& path, unsigned flags) {
         // Never blocks and never opens a pipe, a device or a link: only a plain file
         // holds data, and opening anything else could wait for ever or act on it.
         m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY);
-        if (m_fd < 0) ThrowFile("Не удалось открыть для чтения файл", path, errno == ELOOP ? kNotAFile : errno);
+        if (m_fd < 0) ThrowFile(Tr("Не удалось открыть для чтения файл %s: %s."), path, errno == ELOOP ? kNotAFile : errno);
         struct stat st {};
         int err = 0;
         if (::fstat(m_fd, &st) != 0)
@@ -75,7 +76,7 @@ void CFile::Open(const fs::path& path, unsigned flags) {
             err = S_ISDIR(st.st_mode) ? EISDIR : kNotAFile;
         if (err != 0) {
             Abort();
-            ThrowFile("Не удалось открыть для чтения файл", path, err);
+            ThrowFile(Tr("Не удалось открыть для чтения файл %s: %s."), path, err);
         }
         m_nLength = static_cast<uint64_t>(st.st_size);
         return;
@@ -89,10 +90,10 @@ void CFile::Open(const fs::path& path, unsigned flags) {
     bool keep = false;
     struct stat st {};
     if (::lstat(path.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) ThrowFile("Не удалось записать файл", path, EISDIR);
-        if (!S_ISREG(st.st_mode)) ThrowFile("Не удалось записать файл", path, kNotAFile);
+        if (S_ISDIR(st.st_mode)) ThrowFile(Tr("Не удалось записать файл %s: %s."), path, EISDIR);
+        if (!S_ISREG(st.st_mode)) ThrowFile(Tr("Не удалось записать файл %s: %s."), path, kNotAFile);
         const int probe = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY);
-        if (probe < 0) ThrowFile("Не удалось записать файл", path, errno);
+        if (probe < 0) ThrowFile(Tr("Не удалось записать файл %s: %s."), path, errno);
         ::close(probe);
         keepMode = st.st_mode & 07777;
         keep = true;
@@ -108,18 +109,18 @@ void CFile::Open(const fs::path& path, unsigned flags) {
         }
         if (errno != EEXIST) break;
     }
-    ThrowFile("Не удалось записать файл", path, errno);
+    ThrowFile(Tr("Не удалось записать файл %s: %s."), path, errno);
 }
 
 size_t CFile::Read(void* buffer, size_t count) {
-    if (m_fd < 0 || m_bWriting) ThrowFile("Не удалось прочитать файл", m_path, EBADF);
+    if (m_fd < 0 || m_bWriting) ThrowFile(Tr("Не удалось прочитать файл %s: %s."), m_path, EBADF);
     auto* out = static_cast<unsigned char*>(buffer);
     size_t done = 0;
     while (done < count) {
         const ssize_t got = ::read(m_fd, out + done, count - done);
         if (got < 0) {
             if (errno == EINTR) continue;
-            ThrowFile("Не удалось прочитать файл", m_path, errno);
+            ThrowFile(Tr("Не удалось прочитать файл %s: %s."), m_path, errno);
         }
         if (got == 0) break;
         done += static_cast<size_t>(got);
@@ -129,14 +130,14 @@ size_t CFile::Read(void* buffer, size_t count) {
 }
 
 void CFile::Write(const void* buffer, size_t count) {
-    if (m_fd < 0 || !m_bWriting) ThrowFile("Не удалось записать файл", m_path, EBADF);
+    if (m_fd < 0 || !m_bWriting) ThrowFile(Tr("Не удалось записать файл %s: %s."), m_path, EBADF);
     const auto* in = static_cast<const unsigned char*>(buffer);
     size_t done = 0;
     while (done < count) {
         const ssize_t put = ::write(m_fd, in + done, count - done);
         if (put < 0) {
             if (errno == EINTR) continue;
-            ThrowFile("Не удалось записать файл", m_path, errno);
+            ThrowFile(Tr("Не удалось записать файл %s: %s."), m_path, errno);
         }
         done += static_cast<size_t>(put);
     }
@@ -158,7 +159,7 @@ void CFile::Close() {
     if (err != 0) {
         ::unlink(m_tempPath.c_str());
         m_tempPath.clear();
-        ThrowFile("Не удалось записать файл", m_path, err);
+        ThrowFile(Tr("Не удалось записать файл %s: %s."), m_path, err);
     }
     m_tempPath.clear();
     SyncFolder(m_path.parent_path());
@@ -182,7 +183,7 @@ bool CFile::GetStatus(const fs::path& path) {
 
 void CFile::Remove(const fs::path& path) {
     CheckDataWrite(path);
-    if (::unlink(path.c_str()) != 0) ThrowFile("Не удалось удалить файл", path, errno);
+    if (::unlink(path.c_str()) != 0) ThrowFile(Tr("Не удалось удалить файл %s: %s."), path, errno);
 }
 
 // ------------------------------------------------------------------------- CArchive
@@ -192,20 +193,21 @@ CArchive::CArchive(CFile* file, Mode mode, size_t bufferSize)
 
 void CArchive::CheckOpen() const {
     if (m_pFile == nullptr)
-        throw CArchiveException(CArchiveException::none, "Поток данных уже закрыт.", std::string());
+        throw CArchiveException(CArchiveException::none, Tr("Поток данных уже закрыт."), std::string());
 }
 
 void CArchive::ThrowEndOfFile() const {
     const fs::path& path = m_pFile->GetFilePath();
     throw CArchiveException(CArchiveException::endOfFile,
-                            "Не удалось прочитать файл " + DisplayPath(path) + ": файл поврежден или неполон.",
+                            FormatText(Tr("Не удалось прочитать файл %s: файл поврежден или неполон."), DisplayPath(path).c_str()),
                             path.string());
 }
 
 void CArchive::ThrowDamaged() const {
     const fs::path& path = m_pFile->GetFilePath();
     throw CArchiveException(CArchiveException::badIndex,
-                            "Не удалось прочитать файл " + DisplayPath(path) + ": файл поврежден.", path.string());
+                            FormatText(Tr("Не удалось прочитать файл %s: файл поврежден."), DisplayPath(path).c_str()),
+                            path.string());
 }
 
 uint64_t CArchive::BytesLeft() const {
@@ -285,7 +287,7 @@ CArchive& CArchive::operator<<(int32_t value) { return *this << static_cast<uint
 CArchive& CArchive::operator<<(const CTime& value) { return *this << value.GetTime(); }
 
 CArchive& CArchive::operator<<(const CString& value) {
-    const std::string& bytes = value.Bytes();
+    const std::string bytes = value.ToCp1251();
     const uint64_t length = bytes.size();
     if (length < 0xFF) {
         const unsigned char b = static_cast<unsigned char>(length);
@@ -296,7 +298,7 @@ CArchive& CArchive::operator<<(const CString& value) {
     } else {
         if (length > 0xFFFFFFFFu) {
             const fs::path path = m_pFile ? m_pFile->GetFilePath() : fs::path();
-            throw CFileException("Не удалось записать файл " + DisplayPath(path) + ": текст слишком длинный.",
+            throw CFileException(FormatText(Tr("Не удалось записать файл %s: текст слишком длинный."), DisplayPath(path).c_str()),
                                  path.string());
         }
         const unsigned char b[3] = {0xFF, 0xFF, 0xFF};
@@ -365,7 +367,7 @@ CArchive& CArchive::operator>>(CString& value) {
     if (!wide) {
         std::string text(static_cast<size_t>(bytes), '\0');
         Take(text.data(), text.size());
-        value = CString(std::move(text));
+        value = CString::FromCp1251(text);
         return *this;
     }
     std::string raw(static_cast<size_t>(bytes), '\0');
@@ -374,6 +376,7 @@ CArchive& CArchive::operator>>(CString& value) {
     for (uint32_t i = 0; i < length; ++i)
         units[i] = static_cast<char16_t>(static_cast<unsigned char>(raw[2 * i]) |
                                          static_cast<unsigned char>(raw[2 * i + 1]) << 8);
-    value = CString::FromUtf16(units);
+    // Held as the narrow form that writing it back stores, so what is shown is what is kept.
+    value = CString::FromCp1251(CString::FromUtf16(units).ToCp1251());
     return *this;
 }

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/Catalogue.h"
 #include "storage/Archive.h"
 #include "storage/DataFolder.h"
 #include "storage/ErrorText.h"
@@ -65,12 +66,13 @@ fs::path SetAside(const fs::path& path) {
         if (err != EEXIST) break;
     }
     if (err == EEXIST)
-        throw CFileException("Не удалось отложить файл " + DisplayPath(path) + ": рядом с ним уже отложено " +
-                                 std::to_string(kMaxSetAside) + " поврежденных копий; удалите ненужные.",
+        throw CFileException(FormatText(Tr("Не удалось отложить файл %s: рядом с ним уже отложено %d поврежденных копий; "
+                                            "удалите ненужные."),
+                                         DisplayPath(path).c_str(), int(kMaxSetAside)),
                              path.string(), err);
     if (err != 0)
-        throw CFileException("Не удалось переименовать файл " + DisplayPath(path) + " в " + DisplayPath(bad) + ": " +
-                                 ReasonText(err) + ".",
+        throw CFileException(FormatText(Tr("Не удалось переименовать файл %s в %s: %s."), DisplayPath(path).c_str(),
+                                        DisplayPath(bad).c_str(), ReasonText(err).c_str()),
                              path.string(), err);
     return bad;
 }

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 
+#include "base/Catalogue.h"
 #include "storage/Archive.h"
 #include "base/Exceptions.h"
 #include "storage/SetAside.h"
@@ -85,18 +86,18 @@ void CSlotSession::ResumeSlot(int k) {
         LoadFieldFile(path, board);
         if (!IsValidParkedBoard(board)) {
             damaged = true;
-            why = "Не удалось продолжить игру из файла " + name + ": файл не содержит правильной позиции.";
+            why = FormatText(Tr("Не удалось продолжить игру из файла %s: файл не содержит правильной позиции."), name.c_str());
         } else {
             PlaceParkedFaces(board, m_host.BoardArea());
         }
     } catch (const CArchiveException&) {
         damaged = true;
-        why = "Не удалось продолжить игру из файла " + name + ": файл поврежден или неполон.";
+        why = FormatText(Tr("Не удалось продолжить игру из файла %s: файл поврежден или неполон."), name.c_str());
     } catch (const CFileException& e) {
         // The file could not be read at all: gone, or not readable now. A vanished file
         // frees the slot; anything else leaves it occupied to be tried again.
         if (!CFile::GetStatus(path)) m_bSlotUsed[k] = 0;
-        throw CFileException("Не удалось продолжить игру: " + std::string(e.what()), path.string(), e.m_lOsError);
+        throw CFileException(FormatText(Tr("Не удалось продолжить игру: %s"), e.what()), path.string(), e.m_lOsError);
     }
 
     if (damaged) {
@@ -109,7 +110,7 @@ void CSlotSession::ResumeSlot(int k) {
         }
         m_bSlotUsed[k] = 0;
         throw CArchiveException(CArchiveException::badData,
-                                why + " Файл сохранен как " + DisplayPath(bad) + ", ячейка свободна.",
+                                why + FormatText(Tr(" Файл сохранен как %s, ячейка свободна."), DisplayPath(bad).c_str()),
                                 path.string());
     }
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "kit/App.h"
+#include "base/Catalogue.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -160,6 +161,8 @@ int RunApplication(CWinApp& app, int argc, char** argv) {
     // environment just now: under "C" the Russian titles would reach the window
     // manager as UTF-8 bytes marked Latin-1. Any locale's text fits in UTF-8.
     if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+    // Qt set the locale from the environment again, the messages' part included.
+    i18n::ReapplyCatalogue();
     QCoreApplication::setApplicationName(Utf8ToQ(app.m_pszAppName));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.tilvara.Tilvara"));
     EnsureKitInit();

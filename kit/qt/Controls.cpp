@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QValidator>
 
+#include "base/Catalogue.h"
 #include "kit/Dc.h"
 #include "kit/Dialog.h"
 #include "kit/qt/Convert.h"
@@ -26,12 +27,18 @@ class Cp1251Validator : public QValidator {
 public:
     using QValidator::QValidator;
     State validate(QString& input, int&) const override {
+        QString refused;
+        bool control = false;
         for (char32_t c : input.toUcs4()) {
             unsigned char b;
-            if (c < 0x20 || c == 0x7F || !UnicodeToCp1251(c, b)) return Invalid;
+            if (c < 0x20 || (c >= 0x7F && c < 0xA0)) control = true;
+            else if (!UnicodeToCp1251(c, b) && !refused.contains(QString::fromUcs4(&c, 1)))
+                refused += QString::fromUcs4(&c, 1);
         }
-        return Acceptable;
+        if (!refused.isEmpty() && onRefused) onRefused(FromQ(refused));
+        return control || !refused.isEmpty() ? Invalid : Acceptable;
     }
+    std::function<void(const CString&)> onRefused;
 };
 
 // Statics, group boxes and pictures: never focused, and transparent to the pointer.
@@ -73,7 +80,7 @@ void CreateControls(CDialog* dlg, const CDialogTemplate& tmpl, QObject* filter) 
         ci->control.kind = t.kind;
         ci->control.style = t.style;
         ci->parent = dlg;
-        const QString text = Utf8ToQ(t.text);
+        const QString text = Utf8ToQ(Tr(t.text));
         QWidget* w = nullptr;
         Qt::FocusPolicy focus = (t.style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus;
         switch (t.kind) {
@@ -176,3 +183,9 @@ void CreateControls(CDialog* dlg, const CDialogTemplate& tmpl, QObject* filter) 
 }
 
 }  // namespace kit_detail
+
+void kit::OnRefusedText(CWnd& edit, std::function<void(const CString& refused)> handler) {
+    if (auto* e = qobject_cast<QLineEdit*>(edit.Impl()->widget))
+        if (auto* v = dynamic_cast<kit_detail::Cp1251Validator*>(const_cast<QValidator*>(e->validator())))
+            v->onRefused = std::move(handler);
+}

@@ -17,8 +17,6 @@ QString Utf8ToQ(const char* utf8);
 // '&' marks the next character as the mnemonic; "&&" is a plain '&'.
 QChar MnemonicOf(const QString& text);  // upper-case, or null
 QString StripMnemonics(const QString& text);
-// Exception texts may be UTF-8 or Windows-1251 bytes.
-QString ErrorTextToQ(const char* what);
 inline QColor ToColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 inline QRect ToQRect(const CRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/Catalogue.h"
 #include "kit/Dialog.h"
 #include "kit/qt/DialogManager.h"
 #include "kit/MsgBox.h"
@@ -70,7 +71,7 @@ void DDX_Text(CDataExchange* pDX, int nIDC, uint32_t& value) {
         return;
     }
     uint32_t read = 0;
-    if (!ParseUnsigned(c->GetWindowText().Bytes(), read)) FailWith(pDX, CString("Please enter a positive integer."));
+    if (!ParseUnsigned(c->GetWindowText().Bytes(), read)) FailWith(pDX, Tr("Please enter a positive integer."));
     value = read;
 }
 
@@ -85,7 +86,7 @@ void DDV_MaxChars(CDataExchange* pDX, const CString& value, int nChars) {
     if (pDX->m_bSaveAndValidate) {
         if (value.GetLength() > nChars) {
             CString msg;
-            msg.Format("Please enter no more than %d characters.", nChars);
+            msg.Format(Tr("Please enter no more than %d characters."), nChars);
             FailWith(pDX, msg);
         }
     } else if (pDX->m_bEditLastControl) {
@@ -96,7 +97,7 @@ void DDV_MaxChars(CDataExchange* pDX, const CString& value, int nChars) {
 void DDV_MinMaxUInt(CDataExchange* pDX, uint32_t value, uint32_t minVal, uint32_t maxVal) {
     if (!pDX->m_bSaveAndValidate || (value >= minVal && value <= maxVal)) return;
     CString msg;
-    msg.Format("Please enter an integer between %u and %u.", unsigned(minVal), unsigned(maxVal));
+    msg.Format(Tr("Please enter an integer between %u and %u."), unsigned(minVal), unsigned(maxVal));
     FailWith(pDX, msg);
 }
 

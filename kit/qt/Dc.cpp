@@ -13,6 +13,7 @@
 #include "kit/qt/Convert.h"
 #include "kit/qt/DcData.h"
 #include "kit/qt/Font.h"
+#include "kit/qt/Hooks.h"
 #include "kit/qt/Image.h"
 #include "kit/qt/PaintState.h"
 #include "kit/Wnd.h"
@@ -121,6 +122,7 @@ void CDC::FillSolidRect(const CRect& rect, COLORREF clr) {
 void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF clr) {
     m_pData->bkColor = clr;
     Fill(m_pData->PainterFor(QRect(x, y, cx, cy)), x, y, cx, cy, clr);
+    if (g_kitHooks) g_kitHooks->AreaFilled(QRect(x, y, cx, cy));
 }
 
 void CDC::Draw3dRect(const CRect& rect, COLORREF clrTopLeft, COLORREF clrBottomRight) {
@@ -287,6 +289,7 @@ int CDC::DrawText(const CString& str, CRect* lpRect, UINT nFormat) {
         }
         if (m_pData->bkMode == OPAQUE) p->fillRect(QRect(x, y, w, lineHeight), ToColor(m_pData->bkColor));
         DrawShaped(p, shaped, x, y, fd.ascent);
+        if (g_kitHooks) g_kitHooks->TextDrawn(line, QRect(x, y, w, lineHeight), ToQRect(*lpRect), fd.font);
         y += lineHeight;
     }
     p->restore();
@@ -305,6 +308,7 @@ BOOL CDC::TextOut(int x, int y, const CString& str) {
     m_pData->ApplyFont(p, fd.font);
     p->setPen(ToColor(m_pData->textColor));
     DrawShaped(p, shaped, x, y, fd.ascent);
+    if (g_kitHooks) g_kitHooks->TextDrawn(ToQ(str), QRect(x, y, shaped.width, cell), QRect(), fd.font);
     return TRUE;
 }
 

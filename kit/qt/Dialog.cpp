@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <algorithm>
 
+#include "base/Catalogue.h"
 #include "kit/App.h"
 #include "kit/qt/Convert.h"
 #include "kit/qt/DialogManager.h"
@@ -114,7 +115,7 @@ static bool CreateDialogWindow(CDialog* dlg, bool modal) {
     QWidget* ownerFrame = owner ? owner->Impl()->frame.data() : nullptr;
 
     auto* frame = new FrameWidget(dlg, ownerFrame, WindowFlagsFor(tmpl->style, ownerFrame != nullptr));
-    frame->setWindowTitle(Utf8ToQ(tmpl->caption));
+    frame->setWindowTitle(Utf8ToQ(Tr(tmpl->caption)));
     frame->setFont(ControlFont());
     impl->frame = frame;
     impl->parent = owner;

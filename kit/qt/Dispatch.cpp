@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "kit/App.h"
+#include "base/Catalogue.h"
 #include "kit/Dialog.h"
 #include "kit/qt/Convert.h"
 #include "kit/qt/Dispatch.h"
@@ -20,7 +21,7 @@ namespace kit_detail {
 
 void ReportException(const char* what, UINT type) {
     try {
-        KitMessageBox(nullptr, FromQ(ErrorTextToQ(what)), CString(), type | MB_OK);
+        KitMessageBox(nullptr, CString::FromUtf8(what ? what : ""), CString(), type | MB_OK);
     } catch (...) {
         // Nothing sensible is left to do when even the box fails.
     }
@@ -34,11 +35,11 @@ void GuardedCall(const std::function<void()>& f) {
     } catch (const CException& e) {
         ReportException(e.what(), MB_ICONSTOP);
     } catch (const std::bad_alloc&) {
-        ReportException("Out of memory.", MB_ICONEXCLAMATION);
+        ReportException(Tr("Out of memory."), MB_ICONEXCLAMATION);
     } catch (const std::exception& e) {
         ReportException(e.what(), MB_ICONSTOP);
     } catch (...) {
-        ReportException("An unexpected error occurred.", MB_ICONSTOP);
+        ReportException(Tr("An unexpected error occurred."), MB_ICONSTOP);
     }
 }
 

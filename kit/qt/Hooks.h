@@ -3,6 +3,8 @@
 // Private to the kit: where the window tests' library steps into painting,
 // modal loops, message boxes and accessibility events. The program installs none, so these paths only
 // see a null pointer.
+#include <QFont>
+#include <QRect>
 #include <QString>
 
 #include "kit/Types.h"
@@ -24,6 +26,13 @@ struct KitHooks {
     // Every accessibility event before Qt gets it; Qt drops events when no platform
     // bridge listens (as under the offscreen platform).
     virtual void AccessEvent(QAccessibleEvent* e) = 0;
+    // A line of text a DC drew: the cell it fills, and the rectangle it was
+    // given (empty for TextOut).
+    virtual void TextDrawn(const QString& text, const QRect& cell, const QRect& given, const QFont& font) {
+        (void)text, (void)cell, (void)given, (void)font;
+    }
+    // A DC filled a rectangle, covering what was drawn there before.
+    virtual void AreaFilled(const QRect& rect) { (void)rect; }
 };
 
 inline KitHooks* g_kitHooks = nullptr;

@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QToolButton>
 
+#include "base/Catalogue.h"
 #include "kit/qt/Convert.h"
 #include "kit/qt/Font.h"
 #include "kit/qt/Image.h"
@@ -34,7 +35,7 @@ static void AddTemplateItems(CMenu& menu, const std::vector<CMenuTemplateItem>& 
             sub->CreatePopupMenu();
             AddTemplateItems(*sub, t.popup);
             MenuItem item;
-            item.text = CString::FromUtf8(t.text ? t.text : "");
+            item.text = t.text ? Tr(t.text) : "";
             item.flags = MF_POPUP | (t.flags & (MF_GRAYED | MF_DISABLED));
             item.id = UINT(-1);
             item.popup = std::move(sub);
@@ -42,7 +43,7 @@ static void AddTemplateItems(CMenu& menu, const std::vector<CMenuTemplateItem>& 
         } else if (!t.text) {
             menu.AppendMenu(MF_SEPARATOR);
         } else {
-            menu.AppendMenu(MF_STRING | (t.flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED)), t.id, CString::FromUtf8(t.text));
+            menu.AppendMenu(MF_STRING | (t.flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED)), t.id, Tr(t.text));
         }
     }
 }
@@ -149,13 +150,13 @@ void FillQMenu(QMenu* qmenu, CMenu* menu, const std::function<void(UINT)>& onCho
 static CMenu* StandardSystemMenu() {
     auto* m = new CMenu;
     m->CreatePopupMenu();
-    m->AppendMenu(MF_STRING, SC_RESTORE, Cyr("&Восстановить"));
-    m->AppendMenu(MF_STRING, SC_MOVE, Cyr("&Переместить"));
-    m->AppendMenu(MF_STRING, SC_SIZE, Cyr("&Размер"));
-    m->AppendMenu(MF_STRING, SC_MINIMIZE, Cyr("&Свернуть"));
-    m->AppendMenu(MF_STRING, SC_MAXIMIZE, Cyr("Р&азвернуть"));
+    m->AppendMenu(MF_STRING, SC_RESTORE, Tr("&Восстановить"));
+    m->AppendMenu(MF_STRING, SC_MOVE, Tr("&Переместить"));
+    m->AppendMenu(MF_STRING, SC_SIZE, Tr("&Размер"));
+    m->AppendMenu(MF_STRING, SC_MINIMIZE, Tr("&Свернуть"));
+    m->AppendMenu(MF_STRING, SC_MAXIMIZE, Tr("Р&азвернуть"));
     m->AppendMenu(MF_SEPARATOR);
-    m->AppendMenu(MF_STRING, SC_CLOSE, Cyr("&Закрыть\tAlt+F4"));
+    m->AppendMenu(MF_STRING, SC_CLOSE, Tr("&Закрыть\tAlt+F4"));
     return m;
 }
 
@@ -302,7 +303,7 @@ void InstallMenuBar(CWnd* wnd, const CMenuTemplate& tmpl, bool withSysMenu) {
         button->setFocusPolicy(Qt::NoFocus);
         button->setIconSize(QSize(16, 16));
         button->setToolTip(QString());
-        button->setAccessibleName(QStringLiteral("Системное меню"));
+        button->setAccessibleName(Utf8ToQ(Tr("Системное меню")));
         QObject::connect(button, &QToolButton::clicked, button, [wnd, button] {
             if (wnd->Impl()->InputBlocked()) return;
             PopupSystemMenu(wnd, button->mapToGlobal(QPoint(0, button->height())));

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "base/Catalogue.h"
 #include "kit/App.h"
 #include "kit/qt/Convert.h"
 #include "kit/qt/Hooks.h"
@@ -53,11 +54,11 @@ int KitMessageBox(CWnd* pOwner, const CString& text, const CString& caption, UIN
     switch (nType & MB_TYPEMASK) {
     case MB_OKCANCEL:
         add(QStringLiteral("OK"), QMessageBox::AcceptRole, IDOK);
-        add(QStringLiteral("Отмена"), QMessageBox::RejectRole, IDCANCEL);
+        add(Utf8ToQ(Tr("Отмена")), QMessageBox::RejectRole, IDCANCEL);
         break;
     case MB_YESNO:
-        add(QStringLiteral("&Да"), QMessageBox::YesRole, IDYES);
-        add(QStringLiteral("&Нет"), QMessageBox::NoRole, IDNO);
+        add(Utf8ToQ(Tr("&Да")), QMessageBox::YesRole, IDYES);
+        add(Utf8ToQ(Tr("&Нет")), QMessageBox::NoRole, IDNO);
         break;
     default:
         add(QStringLiteral("OK"), QMessageBox::AcceptRole, IDOK);

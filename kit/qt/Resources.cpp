@@ -2,6 +2,7 @@
 // Dialog templates and string resources, registered by id.
 #include <map>
 
+#include "base/Catalogue.h"
 #include "kit/Dialog.h"
 
 // ---- resources by id ---------------------------------------------------------------
@@ -18,15 +19,16 @@ const CDialogTemplate* FindDialogTemplate(UINT id) {
     return it == Templates().end() ? nullptr : it->second;
 }
 
-static std::map<UINT, CString>& Strings() {
-    static std::map<UINT, CString> map;
+// The source texts; a string is translated when it is loaded.
+static std::map<UINT, std::string>& Strings() {
+    static std::map<UINT, std::string> map;
     return map;
 }
 
-void RegisterString(UINT id, const char* utf8) { Strings()[id] = CString::FromUtf8(utf8 ? utf8 : ""); }
+void RegisterString(UINT id, const char* utf8) { Strings()[id] = utf8 ? utf8 : ""; }
 
 BOOL LoadResString(CString& str, UINT id) {
     auto it = Strings().find(id);
-    str = it == Strings().end() ? CString() : it->second;
+    str = it == Strings().end() ? CString() : CString(Tr(it->second.c_str()));
     return it != Strings().end();
 }

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Catalogue.h"
 #include "kit/App.h"
 #include "kit/qt/WndImpl.h"
 #include "kit/qt/Dispatch.h"
@@ -70,7 +71,7 @@ bool WaylandReachable(std::string& why) {
         for (const QString& file : QDir(dir + QStringLiteral("/platforms")).entryList(QDir::Files))
             if (file.startsWith(QLatin1String("libqwayland"))) plugin = true;
     if (!plugin) {
-        why += "Wayland (" + name + ": нет модуля Qt для Wayland, пакет qt6-wayland)";
+        why += FormatText(Tr("Wayland (%s: нет модуля Qt для Wayland, пакет qt6-wayland)"), name.c_str());
         return false;
     }
     if (Set("WAYLAND_SOCKET")) return true;  // a connection handed over by the parent
@@ -78,7 +79,7 @@ bool WaylandReachable(std::string& why) {
     if (name[0] != '/') {
         const char* runtime = std::getenv("XDG_RUNTIME_DIR");
         if (!runtime || !*runtime) {
-            why += "Wayland (" + name + ": переменная XDG_RUNTIME_DIR не задана)";
+            why += FormatText(Tr("Wayland (%s: переменная XDG_RUNTIME_DIR не задана)"), name.c_str());
             return false;
         }
         path = std::string(runtime) + "/" + name;
@@ -103,9 +104,9 @@ bool XReachable(const std::string& display, std::string& why) {
     xcb_disconnect(c);
     if (ok) return true;
     if (name && *name)
-        why += std::string("X11 (") + name + ", переменная DISPLAY)";
+        why += FormatText(Tr("X11 (%s, переменная DISPLAY)"), name);
     else
-        why += "X11 (переменная DISPLAY не задана)";
+        why += Tr("X11 (переменная DISPLAY не задана)");
     return false;
 }
 
@@ -200,7 +201,7 @@ bool DisplayReachable(int argc, char** argv) {
             return true;  // a platform Qt starts without a server of its own, or one it judges
         }
     }
-    std::fprintf(stderr, "tilvara: не удалось открыть дисплей: %s\n", why.c_str());
+    std::fprintf(stderr, Tr("tilvara: не удалось открыть дисплей: %s\n"), why.c_str());
     return false;
 }
 

@@ -78,6 +78,13 @@ struct Hooks : KitHooks {
     void AccessEvent(QAccessibleEvent* e) override {
         if (accessSpy) accessSpy(e);
     }
+    std::vector<DrawnText>* drawn = nullptr;
+    void TextDrawn(const QString& text, const QRect& cell, const QRect& given, const QFont& font) override {
+        if (drawn) drawn->push_back({text, cell, given, font, false});
+    }
+    void AreaFilled(const QRect& rect) override {
+        if (drawn) drawn->push_back({QString(), rect, QRect(), QFont(), true});
+    }
 };
 
 Hooks& Installed() {
@@ -253,9 +260,13 @@ void KeyRelease(CWnd& wnd, int key, Qt::KeyboardModifiers mods, const QString& t
 }
 
 void TypeText(CWnd& wnd, const QString& text) {
-    for (const QChar c : text) {
-        SendKey(wnd, true, 0, Qt::NoModifier, QString(c), false);
-        SendKey(wnd, false, 0, Qt::NoModifier, QString(c), false);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        // A character beyond the first plane comes as one key, as an input method sends it.
+        const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+        const QString key = text.mid(i, n);
+        SendKey(wnd, true, 0, Qt::NoModifier, key, false);
+        SendKey(wnd, false, 0, Qt::NoModifier, key, false);
+        i += n - 1;
     }
 }
 
@@ -264,6 +275,9 @@ UINT VirtualKeyFor(int qtKey, quint32 nativeScanCode, const QString& text) {
 }
 
 void SpyAccessEvents(std::function<void(QAccessibleEvent*)> spy) { Installed().accessSpy = std::move(spy); }
+
+TextRecorder::TextRecorder() : m_previous(std::exchange(Installed().drawn, &texts)) {}
+TextRecorder::~TextRecorder() { Installed().drawn = m_previous; }
 
 bool IsTimerSet(CWnd& wnd, uintptr_t id) {
     const QTimer* timer = wnd.Impl()->timers.Find(id);

@@ -22,7 +22,9 @@
 // Message boxes: while a MessageBoxRecorder exists, boxes are not shown; each
 // is recorded and answered with IDOK (or the given answer). The keyboard then
 // never leaves the window: tests of where it goes after a box use real boxes.
+#include <QFont>
 #include <QImage>
+#include <QRect>
 #include <QRegion>
 #include <QString>
 #include <functional>
@@ -32,7 +34,6 @@
 #include "kit/Dialog.h"
 
 class QAccessibleEvent;
-class QFont;
 class QWidget;
 
 namespace kit::testing {
@@ -111,6 +112,29 @@ bool DetectableAutoRepeat();
 
 // Sees every accessibility event the kit sends, as it is sent (an empty function stops).
 void SpyAccessEvents(std::function<void(QAccessibleEvent*)> spy);
+
+// Every line of text the DCs draw while a recorder exists: the text, the cell
+// its line fills (client pixels), the rectangle DrawText was given (empty for
+// TextOut) and the font; and, in order among them, the solid fills (`fill`,
+// the rectangle in `cell`), which cover what was drawn before.
+struct DrawnText {
+    QString text;
+    QRect cell;
+    QRect given;
+    QFont font;
+    bool fill = false;
+};
+class TextRecorder {
+public:
+    TextRecorder();
+    ~TextRecorder();
+    TextRecorder(const TextRecorder&) = delete;
+    TextRecorder& operator=(const TextRecorder&) = delete;
+    std::vector<DrawnText> texts;
+
+private:
+    std::vector<DrawnText>* m_previous;
+};
 
 // The top-level widget of the window (frame with menu bar), or null.
 QWidget* FrameWidget(CWnd& wnd);

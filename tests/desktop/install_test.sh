@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: MIT
 # `cmake --install` lays out a desktop program: the game and its menu launcher
 # (in games/ under /usr, as Debian has it, in bin/ elsewhere), the desktop entry,
-# the theme icons, the AppStream metainfo, the manual pages and the copyright
-# file, all accepted by the validators, and the absolute paths written into the
+# the theme icons, the AppStream metainfo, the manual pages, the message
+# catalogues and the copyright file, all accepted by the validators, and the absolute paths written into the
 # launcher and the entry lead to the installed files, whether the prefix comes
 # from a staging DESTDIR or from --prefix at install time.
 set -euo pipefail
@@ -26,17 +26,47 @@ check() {
     [ -f "$desktop" ] || fail "$prefix: no desktop entry"
     [ -f "$metainfo" ] || fail "$prefix: no metainfo"
     [ -f "$root/share/doc/tilvara/copyright" ] || fail "$prefix: no copyright file"
+    [ -f "$root/share/locale/en/LC_MESSAGES/tilvara.mo" ] || fail "$prefix: no English catalogue"
+    # The game finds its catalogues beside its own folder, wherever it is installed:
+    # with no display it says so in English under an English locale, in Russian without one.
+    local said
+    said=$(env -i PATH="$PATH" LANG=en_US.UTF-8 "$root/$bin/tilvara" 2>&1) && fail "$prefix: started without a display"
+    grep -q "cannot open the display" <<<"$said" || fail "$prefix: in English the game said: $said"
+    said=$(env -i PATH="$PATH" "$root/$bin/tilvara" 2>&1) && fail "$prefix: started without a display"
+    grep -q "не удалось открыть дисплей" <<<"$said" || fail "$prefix: without a locale the game said: $said"
+    # Each page in English, the default, and in Russian.
+    local page man
     for page in tilvara tilvara-launcher; do
-        local man=$root/share/man/man6/$page.6.gz
-        [ -f "$man" ] || fail "$prefix: no manual page $page(6)"
-        # Renders without a warning, and its name line is the program's.
-        local warnings
-        warnings=$(LC_ALL=C.UTF-8 man --warnings -E UTF-8 -l -Tutf8 -Z "$man" 2>&1 >/dev/null)
-        [ -z "$warnings" ] || fail "$page(6): $warnings"
-        local name
-        name=$(zcat "$man" | sed -n '/^\.SH NAME/{n;p;q}')
-        [ "${name%% \\- *}" = "${page//-/\\-}" ] || fail "$page(6): name line $name"
+        for man in "$root/share/man/man6/$page.6.gz" "$root/share/man/ru/man6/$page.6.gz"; do
+            [ -f "$man" ] || fail "$prefix: no manual page ${man#"$root"/}"
+            # Renders without a warning, and its name line, as whatis reads it, is the program's.
+            local warnings
+            warnings=$(LC_ALL=C.UTF-8 man --warnings -E UTF-8 -l -Tutf8 -Z "$man" 2>&1 >/dev/null)
+            [ -z "$warnings" ] || fail "${man#"$root"/}: $warnings"
+            local name
+            name=$(cd "${man%/*}" && lexgrog "${man##*/}")  # the folder's name may hold quotes
+            name=${name#*: \"}
+            name=${name%\"}
+            [ "${name%% - *}" = "$page" ] || fail "${man#"$root"/}: name line $name"
+        done
     done
+    # Without a locale man prints ASCII: the English page then names the Russian
+    # button letters instead of losing them; in UTF-8 it shows the letters.
+    local english=$root/share/man/man6/tilvara.6.gz text key
+    text=$(env -i PATH="$PATH" MANWIDTH=80 man -l "$english" 2>/dev/null | tr -s ' ')  # not justified
+    for key in "F (Pe)" "C (Ve)" "G (I)" "S (Er)" "H (Es)"; do
+        grep -qF "as the button $key" <<<"$text" || fail "tilvara(6) without a locale lacks: button $key"
+    done
+    ! grep -qF -e '()' -e '""' <<<"$text" || fail "tilvara(6) without a locale: a text lost"
+    text=$(env -i PATH="$PATH" LANG=C.UTF-8 MANWIDTH=80 man -l "$english" 2>/dev/null | tr -s ' ')
+    for key in "F (П)" "C (В)" "G (И)" "S (Р)" "H (С)"; do
+        grep -qF "as the button $key" <<<"$text" || fail "tilvara(6) in UTF-8 lacks: button $key"
+    done
+    # A Russian reader gets the Russian page (man looks for translations in a
+    # search path given by MANPATH, not by -M).
+    local found
+    found=$(MANPATH="$root/share/man" man -L ru -w 6 tilvara)
+    [ "$found" = "$root/share/man/ru/man6/tilvara.6.gz" ] || fail "man -L ru finds $found"
     for size in 16 32 48 256; do
         local icon=$root/share/icons/hicolor/${size}x${size}/apps/tilvara.png
         [ -f "$icon" ] || fail "$prefix: no ${size}px icon"

@@ -54,7 +54,9 @@ contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for f in ./usr/games/tilvara ./usr/games/tilvara-launcher ./usr/share/applications/io.github.tilvara.Tilvara.desktop \
          ./usr/share/metainfo/io.github.tilvara.Tilvara.metainfo.xml \
          ./usr/share/man/man6/tilvara.6.gz ./usr/share/man/man6/tilvara-launcher.6.gz \
+         ./usr/share/man/ru/man6/tilvara.6.gz ./usr/share/man/ru/man6/tilvara-launcher.6.gz \
          ./usr/share/doc/tilvara/copyright ./usr/share/doc/tilvara/changelog.gz \
+         ./usr/share/locale/en/LC_MESSAGES/tilvara.mo \
          ./usr/share/icons/hicolor/{16x16,32x32,48x48,256x256}/apps/tilvara.png \
          ./usr/share/icons/hicolor/scalable/apps/tilvara.svg; do
     grep -qxF "$f" <<<"$contents" || fail "package lacks $f"

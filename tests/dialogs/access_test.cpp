@@ -164,7 +164,7 @@ private slots:
             QVERIFY(five->state().checked);
             QVERIFY(!Find(frame, QAccessible::RadioButton, "4 x 4")->state().checked);
             QCOMPARE(d.GetCheckedRadioButton(IDC_SIZE_3, IDC_SIZE_10), IDC_SIZE_3 + 2);
-            QCOMPARE(QString::fromStdString(d.GetDlgItemText(IDC_STEPS).ToUtf8()), QString::number(TrainingThreshold(5)));
+            QCOMPARE(QString::fromStdString(d.GetDlgItemText(IDC_STEPS).Bytes()), QString::number(TrainingThreshold(5)));
         });
     }
 

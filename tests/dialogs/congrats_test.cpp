@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The congratulation dialog through its real window: the drawn places, labels
 // and prompt, and the name box.
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
 #include <QtTest>
 
 #include "DialogTestSupport.h"
@@ -34,7 +37,7 @@ int CountTones(const QImage& img, const CRect& r, const Tones& t) {
 }
 
 QString NameOf(CDialog& d) {
-    return QString::fromStdString(d.GetDlgItemText(IDC_PLAYER_NAME).ToUtf8());
+    return QString::fromStdString(d.GetDlgItemText(IDC_PLAYER_NAME).Bytes());
 }
 
 }  // namespace
@@ -154,31 +157,48 @@ void CongratsTest::nameBoxHasFocusAndTakesTen() {
 }
 
 // What is stored is exactly what the box shows: Cyrillic goes through, a
-// character Windows-1251 lacks or a control character is not taken.
+// character Windows-1251 lacks or a control character is not taken. A refused
+// letter is told in the hint under the box and in the box's spoken name.
 void CongratsTest::nameBoxKeepsOnlyWindows1251_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("kept");
-    QTest::newRow("Cyrillic") << QString("Ёжик Пётр") << QString("Ёжик Пётр");
-    QTest::newRow("Cyrillic over ten") << QString("Вася Пупкин") << QString("Вася Пупки");
-    QTest::newRow("code page extras") << QString("Ів№€«»") << QString("Ів№€«»");
-    QTest::newRow("CJK and accents refused") << QString("日a本é") << QString("a");
-    QTest::newRow("emoji refused") << QString::fromUtf8("x\xF0\x9F\x98\x80y") << QString("xy");
-    QTest::newRow("control refused") << QString("a\x01" "b\x7F" "c") << QString("abc");
+    QTest::addColumn<QString>("told");  // the last refusal's letters
+    QTest::newRow("Cyrillic") << QString("Ёжик Пётр") << QString("Ёжик Пётр") << QString();
+    QTest::newRow("Cyrillic over ten") << QString("Вася Пупкин") << QString("Вася Пупки") << QString();
+    QTest::newRow("code page extras") << QString("Ів№€«»") << QString("Ів№€«»") << QString();
+    QTest::newRow("CJK and accents refused") << QString("日a本é") << QString("a") << QString("é");
+    QTest::newRow("emoji refused") << QString::fromUtf8("x\xF0\x9F\x98\x80y") << QString("xy")
+                                   << QString::fromUtf8("\xF0\x9F\x98\x80");
+    QTest::newRow("control refused") << QString("a\x01" "b\x7F" "c") << QString("abc") << QString();
+    QTest::newRow("a paste with a letter refused") << QString() << QString() << QString("ł");
 }
 
 void CongratsTest::nameBoxKeepsOnlyWindows1251() {
     QFETCH(QString, typed);
     QFETCH(QString, kept);
+    QFETCH(QString, told);
     CCongratsDlg dlg;
     dlg.m_nPlaceTime = 5;
-    QString shown;
+    QString shown, hint, spoken;
     const int result = RunModal(dlg, [&](CDialog& d) {
-        kit::testing::TypeText(d, typed);
+        if (typed.isEmpty()) {
+            // Pasted whole: the box takes none of it.
+            auto* box = qobject_cast<QLineEdit*>(d.GetDlgItem(IDC_PLAYER_NAME)->GetSafeHwnd());
+            QApplication::clipboard()->setText(QString::fromUtf8("Paweł"));
+            box->paste();
+        } else {
+            kit::testing::TypeText(d, typed);
+        }
         shown = NameOf(d);
+        hint = QString::fromStdString(d.GetDlgItemText(IDC_NAME_HINT).Bytes());
+        spoken = d.GetDlgItem(IDC_PLAYER_NAME)->GetSafeHwnd()->accessibleName();
         kit::testing::KeyPress(d, Qt::Key_Return);
         kit::testing::KeyRelease(d, Qt::Key_Return);
     });
     QCOMPARE(shown, kept);
+    const QString cue = told.isEmpty() ? QString() : QString::fromUtf8("Нельзя сохранить: ") + told;
+    QCOMPARE(hint, told.isEmpty() ? QString::fromUtf8("(максимум 10 символов)") : cue);
+    QCOMPARE(spoken, QString::fromUtf8("Введи свое имя:") + (cue.isEmpty() ? QString() : " " + cue));
     QCOMPARE(result, IDOK);
     QCOMPARE(dlg.m_strPlayerName, CString::FromUtf8(kept.toStdString()));
     QVERIFY(dlg.m_strPlayerName.Bytes().find('?') == std::string::npos);

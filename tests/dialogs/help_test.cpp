@@ -18,7 +18,7 @@ namespace {
 constexpr int kCell = 16;  // cell height of the default DC font
 const QRgb kPaper = Rgb(255, 255, 240);
 
-const char* const* PageLines(int page) { return page == 1 ? kHelpRules : kHelpControls; }
+std::vector<std::string> SourcePage(int page) { return PageLines(page == 1 ? kHelpRulesText : kHelpControlsText); }
 
 }  // namespace
 
@@ -75,7 +75,7 @@ void HelpTest::pageIsDrawnOnPaperInItsSlots() {
     QCOMPARE(H, 458);
 
     for (int i = 0; i < CHelpDlg::kLines; ++i)
-        QCOMPARE(dlg.m_lines[i], Cyr(PageLines(page)[i]));
+        QCOMPARE(dlg.m_lines[i], CString(SourcePage(page)[i]));
 
     // Face outside, the sunken edge on the shrunk rectangle, paper inside.
     QCOMPARE(At(img, 1, 1), Rgb(212, 208, 200));
@@ -108,7 +108,7 @@ void HelpTest::pageIsDrawnOnPaperInItsSlots() {
         }
     }
     for (int i = 0; i < CHelpDlg::kLines; ++i)
-        QVERIFY2(lineHasInk[i] == (PageLines(page)[i][0] != '\0'), qPrintable(QString("line %1").arg(i)));
+        QVERIFY2(lineHasInk[i] == (SourcePage(page)[i][0] != '\0'), qPrintable(QString("line %1").arg(i)));
     QVERIFY(leftmost <= 9);  // unindented lines start at x = 7
 }
 

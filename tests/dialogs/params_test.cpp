@@ -20,7 +20,7 @@ namespace {
 const char* const kPositive = "Please enter a positive integer.";
 const char* const kRange = "Please enter an integer between 1 and 10000.";
 
-QString BoxText(CDialog& d) { return QString::fromStdString(d.GetDlgItemText(IDC_STEPS).ToUtf8()); }
+QString BoxText(CDialog& d) { return QString::fromStdString(d.GetDlgItemText(IDC_STEPS).Bytes()); }
 
 int CheckedSize(CDialog& d) {
     const int id = d.GetCheckedRadioButton(IDC_SIZE_3, IDC_SIZE_10);

@@ -19,6 +19,19 @@ struct Page {
     const char* const* lines;
 };
 
+// Each page as its line slots, split from the one text the catalogue holds.
+std::vector<const char*> Slots(const char* page) {
+    static std::vector<std::vector<std::string>> keep;
+    keep.push_back(PageLines(page));
+    std::vector<const char*> out;
+    for (const std::string& line : keep.back()) out.push_back(line.c_str());
+    out.resize(std::max<size_t>(out.size(), kLines), "");  // slots to read; the count is checked below
+    return out;
+}
+const std::vector<const char*> kRulesSlots = Slots(kHelpRulesText), kControlsSlots = Slots(kHelpControlsText);
+const char* const* const kHelpRules = kRulesSlots.data();
+const char* const* const kHelpControls = kControlsSlots.data();
+
 const Page kPages[] = {{"rules", kHelpRules}, {"controls", kHelpControls}};
 
 // Code points of a UTF-8 string, or nothing if it is malformed.
@@ -65,6 +78,11 @@ bool isLetter(char32_t cp) {
 
 bool isLowerCyrillic(char32_t cp) {
     return (cp >= 0x0430 && cp <= 0x044F) || cp == 0x0451;
+}
+
+TEST(HelpPages, EachPageIsItsTwentyFiveLines) {
+    EXPECT_EQ(PageLines(kHelpRulesText).size(), size_t(kLines));
+    EXPECT_EQ(PageLines(kHelpControlsText).size(), size_t(kLines));
 }
 
 TEST(HelpPages, EveryLineFitsTheWindowAndWindows1251) {

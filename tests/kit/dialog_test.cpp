@@ -129,7 +129,7 @@ void DialogTest::menuItemSendsCommand() {
     QVERIFY(kit::testing::TriggerMenuItem(dlg, 32771));
     CString text;
     dlg.GetMenu()->GetMenuString(32772, text, MF_BYCOMMAND);
-    QCOMPARE(text, Cyr("&Выход"));
+    QCOMPARE(text, CString("&Выход"));
     QCOMPARE(dlg.log, QStringList{"new board"});
 }
 
@@ -198,7 +198,7 @@ void DialogTest::exchangeLoadsControls() {
     CParamsDlg dlg;
     dlg.m_steps = 4294967295u;
     dlg.m_sizeIndex = 2;
-    dlg.m_name = Cyr("Ёж");
+    dlg.m_name = CString("Ёж");
     QVERIFY(dlg.Create());  // OnInitDialog loads the controls
     QCOMPARE(Edit(dlg, 1025)->text(), QString("4294967295"));
     QCOMPARE(dlg.GetCheckedRadioButton(1026, 1028), 1028);
@@ -288,7 +288,7 @@ void DialogTest::editRefusesWhatCp1251CannotHold() {
     // The CJK character and the tab are refused, the limit of 10 holds.
     QCOMPARE(Edit(dlg, 1037)->text(), QString::fromUtf8("Ёж€xyzabcd"));
     QVERIFY(dlg.UpdateData(TRUE));
-    QCOMPARE(dlg.m_name, Cyr("Ёж€xyzabcd"));
+    QCOMPARE(dlg.m_name, CString("Ёж€xyzabcd"));
 }
 
 void DialogTest::mnemonicClicks() {

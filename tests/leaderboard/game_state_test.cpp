@@ -60,7 +60,7 @@ void ExpectDefaults(const CGameState& g, uint32_t from, uint32_t to) {
     std::set<std::string> names;
     for (const char* n : {"Знайка", "Незнайка", "Шпунтик", "Винтик", "Кубик", "Кнопочка", "Ниточка", "Буковка",
                           "Листик", "Клепка"})
-        names.insert(Cyr(n).Bytes());
+        names.insert(CString(n).Bytes());
     for (int s = 0; s < 8; ++s) {
         SCOPED_TRACE(s + 3);
         const CResults& t = g.m_listResults.m_resTotal[s];
@@ -87,7 +87,7 @@ size_t ExpectedFileSize(const CListResults& list) {
     size_t size = 4080;
     for (int s = 0; s < 8; ++s)
         for (const CResults* t : {&list.m_resTime[s], &list.m_resMoves[s], &list.m_resTotal[s]})
-            for (int j = 0; j < 10; ++j) size += t->m_aName[j].Bytes().size();
+            for (int j = 0; j < 10; ++j) size += t->m_aName[j].ToCp1251().size();
     return size;
 }
 
@@ -144,7 +144,7 @@ TEST_F(Board, DefaultsAtStartAreWrittenAndReadBack) {
     fresh.CreateDefaultResults(fresh.m_random);
     const uint32_t after = CTime::GetCurrentTime().GetTime();
     ExpectDefaults(fresh, before, after);
-    EXPECT_EQ(fresh.m_strDefaultName[1], Cyr("Незнайка"));
+    EXPECT_EQ(fresh.m_strDefaultName[1], CString("Незнайка"));
 
     fresh.SaveResults();
     const Bytes file = ReadAll(kPath);
@@ -416,9 +416,9 @@ TEST_F(Board, NamedResultGoesIntoEveryTableEnteredAndTheFile) {
     const uint32_t when = time.m_aDate[0].GetTime();
     EXPECT_EQ(g.m_listResults.m_resTotal[0].m_aDate[0].GetTime(), when);
 
-    g.NameResult(Cyr("Вася"), p);
-    EXPECT_EQ(g.m_listResults.m_resTime[0].m_aName[0], Cyr("Вася"));
-    EXPECT_EQ(g.m_listResults.m_resTotal[0].m_aName[0], Cyr("Вася"));
+    g.NameResult(CString("Вася"), p);
+    EXPECT_EQ(g.m_listResults.m_resTime[0].m_aName[0], CString("Вася"));
+    EXPECT_EQ(g.m_listResults.m_resTotal[0].m_aName[0], CString("Вася"));
     EXPECT_EQ(g.m_listResults.m_resTotal[0].m_aName[1], CString("n0"));
     ExpectSameTable(g.m_listResults.m_resMoves[0], before.m_resMoves[0]);
     EXPECT_EQ(g.m_nLastPlaceTime, 1);

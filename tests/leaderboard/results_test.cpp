@@ -116,7 +116,7 @@ TEST_F(Tables, EntryBytesAndFileOrder) {
                 kinds[k]->m_aMoves[j] = s * 10 + k;
             }
     }
-    list.m_resTime[0].m_aName[0] = Cyr("Знайка");
+    list.m_resTime[0].m_aName[0] = CString("Знайка");
     list.m_resTime[0].m_aMoves[0] = 95;
     list.m_resTime[0].m_aSeconds[0] = 60;
     list.m_resTime[0].m_aTotal[0] = 155;
@@ -148,7 +148,7 @@ TEST_F(Tables, RoundTripKeepsNamesAndNumbers) {
                 CResults& t = group[s];
                 std::string name;
                 for (int c = 0; c < n % 11; ++c) name += static_cast<char>(0x80 + (n * 7 + c) % 128);
-                t.m_aName[j] = CString(name);  // lengths 0 ... 10, bytes 0x80 ... 0xFF
+                t.m_aName[j] = CString::FromCp1251(name);  // lengths 0 ... 10, bytes 0x80 ... 0xFF
                 t.m_aMoves[j] = n;
                 t.m_aSeconds[j] = -n;
                 t.m_aTotal[j] = n * 3;

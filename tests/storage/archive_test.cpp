@@ -63,7 +63,7 @@ CString Repeat(size_t n, char c) { return CString(std::string(n, c)); }
 
 TEST_F(Archive, ValuesAreLittleEndianAndTextIsPrefixed) {
     Store("v", [](CArchive& ar) {
-        ar << int32_t(-2) << uint32_t(0x01020304) << CTime(0x41D5E800) << Cyr("Знайка") << CString("");
+        ar << int32_t(-2) << uint32_t(0x01020304) << CTime(0x41D5E800) << CString("Знайка") << CString("");
     });
     EXPECT_EQ(ReadAll("v"), (Bytes{0xFE, 0xFF, 0xFF, 0xFF, 0x04, 0x03, 0x02, 0x01, 0x00, 0xE8, 0xD5, 0x41,
                                    0x06, 0xC7, 0xED, 0xE0, 0xE9, 0xEA, 0xE0, 0x00}));
@@ -88,7 +88,7 @@ TEST_F(Archive, TextPrefixFormsAtTheirBoundaries) {
         // Bytes 0x80 ... 0xFF and a zero byte inside, so nothing is taken as text ending.
         std::string text(c.length, '\0');
         for (size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>(0x80 + i % 131);
-        Store("t", [&](CArchive& ar) { ar << CString(text) << int32_t(7); });
+        Store("t", [&](CArchive& ar) { ar << CString::FromCp1251(text) << int32_t(7); });
         const Bytes file = ReadAll("t");
         ASSERT_EQ(file.size(), c.prefix.size() + c.length + 4);
         EXPECT_EQ(Bytes(file.begin(), file.begin() + c.prefix.size()), c.prefix);
@@ -97,7 +97,7 @@ TEST_F(Archive, TextPrefixFormsAtTheirBoundaries) {
         int32_t after = 0;
         if (c.length <= CArchive::kMaxText) {
             Load("t", [&](CArchive& ar) { ar >> back >> after; });
-            EXPECT_EQ(back.Bytes(), text);
+            EXPECT_EQ(back.ToCp1251(), text);
             EXPECT_EQ(after, 7);
         } else {
             // Far longer than any text the program writes: the reader takes it as damage.
@@ -141,7 +141,7 @@ TEST_F(Archive, WideTextIsReadAsWindows1251) {
         CString s;
         int32_t after = 0;
         Load("w", [&](CArchive& ar) { ar >> s >> after; });
-        EXPECT_EQ(s.Bytes(), std::string("\xC7\xED\x88??"));
+        EXPECT_EQ(s, CString("Зн€??"));
         EXPECT_EQ(after, 42);
     }
 }
@@ -187,7 +187,7 @@ TEST_F(Archive, TruncationAtEveryOffsetStopsAtTheValueCut) {
     // int32 (ends at 4), text (11), date (15), raw block (31), uint32 (35)
     const unsigned char raw[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
     Store("full", [&](CArchive& ar) {
-        ar << int32_t(-5) << Cyr("Знайка") << CTime(0xFFFFFFFF);
+        ar << int32_t(-5) << CString("Знайка") << CTime(0xFFFFFFFF);
         ar.Write(raw, sizeof raw);
         ar << uint32_t(0xDEADBEEF);
     });
@@ -216,7 +216,7 @@ TEST_F(Archive, TruncationAtEveryOffsetStopsAtTheValueCut) {
         }
         EXPECT_EQ(eof, cut < full.size());
         EXPECT_EQ(a, cut >= 4 ? -5 : 99);
-        EXPECT_EQ(s, cut >= 11 ? Cyr("Знайка") : CString("old"));
+        EXPECT_EQ(s, cut >= 11 ? CString("Знайка") : CString("old"));
         EXPECT_EQ(t, CTime(cut >= 15 ? 0xFFFFFFFFu : 1u));
         EXPECT_EQ(got, cut >= 15 ? std::min<size_t>(cut - 15, 16) : 0);
         EXPECT_EQ(u, cut == full.size() ? 0xDEADBEEFu : 99u);

@@ -59,6 +59,11 @@ const Case kCases[] = {
     {{"-"}, CommandLine::Wrong, "unexpected argument '-'"},
     {{"--", "--help"}, CommandLine::Wrong, "unexpected argument '--help'"},
     {{""}, CommandLine::Wrong, "unexpected argument ''"},
+    // The game's one setting, joined to its value as --help shows it.
+    {{"--language=en", "--help"}, CommandLine::Help, ""},
+    {{"--language=ru"}, CommandLine::Run, ""},
+    {{"--language="}, CommandLine::Wrong, "option '--language=' needs a value"},
+    {{"--language", "en"}, CommandLine::Wrong, "unknown option '--language'"},
 };
 
 }  // namespace
@@ -72,6 +77,26 @@ TEST(CommandLine, ParsesEachCase) {
         if (c.action == CommandLine::Wrong) {
             EXPECT_NE(line.problem.find(c.problem), std::string::npos) << shown << ": " << line.problem;
         }
+    }
+}
+
+TEST(CommandLine, TheLanguageIsTheLastOptionsValueBeforeTheEnd) {
+    struct {
+        std::vector<std::string> args;
+        const char* language;  // null: none asked for
+    } const cases[] = {
+        {{}, nullptr},
+        {{"--language=en"}, "en"},
+        {{"--language=en", "-platform", "xcb", "--language=ru"}, "ru"},
+        {{"--", "--language=en"}, nullptr},
+        {{"--help", "--language=en"}, "en"},  // so that the help is in that language
+        {{"-qwindowtitle", "--language=en"}, nullptr},  // Qt's: a title
+    };
+    for (const auto& c : cases) {
+        Args a(c.args);
+        const char* got = LanguageOption(a.argc(), a.argv.data());
+        if (!c.language) EXPECT_EQ(got, nullptr);
+        else EXPECT_STREQ(got, c.language);
     }
 }
 

@@ -266,7 +266,7 @@ private slots:
                 auto renderWith = [&](const char* who) {
                     for (CResults* t : {&game.m_listResults.m_resTotal[1], &game.m_listResults.m_resMoves[1],
                                         &game.m_listResults.m_resTime[1]})
-                        t->m_aName[2] = Cyr(who);
+                        t->m_aName[2] = CString(who);
                     return kit::testing::RenderClientAt(*dlg, ratio, false);
                 };
                 const QImage wide = renderWith("ЩЩЩЩЩЩЩЩЩЩ"), narrow = renderWith("Ы");

@@ -107,7 +107,7 @@ private slots:
         QCOMPARE(shownTotal, 1);  // 63 beats every default total of 4 x 4
         QCOMPARE(shownMoves, 1);
         QVERIFY(FileHas("GamesFiles/Results.RES", "\x04\xC2\xE0\xF1\xFF"));
-        QCOMPARE(dlg.Game().m_listResults.m_resTotal[1].m_aName[0], Cyr("Вася"));
+        QCOMPARE(dlg.Game().m_listResults.m_resTotal[1].m_aName[0], CString("Вася"));
         // The panel shows the total table (best place, total before moves) with row 1 blue.
         QCOMPARE(dlg.Game().m_bViewTotal, 1);
         QCOMPARE(dlg.Game().m_nLastPlaceTotal, 1);

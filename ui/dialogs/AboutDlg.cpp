@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/dialogs/AboutDlg.h"
 
+#include "base/Catalogue.h"
 #include "res/Resource.h"
 
 namespace {
@@ -34,7 +35,7 @@ BOOL CAboutDlg::OnInitDialog() {
     m_rising = 1;
     // Orca reads a dialog's labels of three words or more as it opens; OK tells all.
     if (CWnd* ok = GetDlgItem(IDOK))
-        kit::SetAccessDescription(*ok, Cyr("Tilvara Version 2.0. Команда Tilvara. (C) 2026 Tilvara."));
+        kit::SetAccessDescription(*ok, CString(Tr("Tilvara Version 2.0. Команда Tilvara. (C) 2026 Tilvara.")));
     return FALSE;  // no control lit, as the box has always opened; Tab goes to OK
 }
 
@@ -42,7 +43,7 @@ void CAboutDlg::DescribeAccess(std::vector<CAccessNode>& nodes) const {
     CAccessNode cat;
     cat.id = 1;
     cat.role = CAccessNode::Role::Image;
-    cat.name = Cyr("Кот, то грустный, то улыбается");
+    cat.name = CString(Tr("Кот, то грустный, то улыбается"));
     cat.rect = CRect(kFrameX, kFrameY, kFrameX + 69, kFrameY + 66);  // the frames are 69 x 66
     nodes.push_back(cat);
 }

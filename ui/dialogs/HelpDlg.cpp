@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/dialogs/HelpDlg.h"
 
+#include "base/Catalogue.h"
 #include "kit/Dc.h"
 #include "res/Resource.h"
 #include "ui/dialogs/HelpPages.h"
@@ -14,16 +15,21 @@ constexpr COLORREF kPaper = RGB(255, 255, 240);
 // The keys a screen reader's user has beyond those the page names, told after the
 // controls page; the drawn page stays as it is.
 const char* const kReaderKeys =
-    "Клавиши для чтения с экрана: цифры от 1 до 8 нажимают кнопки ячеек, A открывает окно "
-    "About, T на заставке открывает сведения о создателях, Page Up и Page Down читают строки "
-    "таблицы результатов.";
+    N_("Клавиши для чтения с экрана: цифры от 1 до 8 нажимают кнопки ячеек, A открывает окно "
+       "About, T на заставке открывает сведения о создателях, Page Up и Page Down читают строки "
+       "таблицы результатов.");
+
+// The page's lines in the chosen language; none before a page is chosen.
+std::vector<std::string> ShownLines(int page) {
+    if (page != 1 && page != 2) return {};
+    return PageLines(Tr(page == 1 ? kHelpRulesText : kHelpControlsText));
+}
 
 // A page's lines as a reader hears them, without their leading blanks: a word broken
 // at a line's end with a hyphen is whole on that line, and gone from the next.
-std::vector<std::string> ReadLines(const char* const* page, int count) {
+std::vector<std::string> ReadLines(const std::vector<std::string>& page) {
     std::vector<std::string> lines;
-    for (int i = 0; i < count; ++i) {
-        std::string line = page[i];
+    for (const std::string& line : page) {
         const auto first = line.find_first_not_of(' ');
         lines.push_back(first == std::string::npos ? std::string() : line.substr(first));
     }
@@ -40,15 +46,15 @@ std::vector<std::string> ReadLines(const char* const* page, int count) {
 }
 
 // The whole page as one text, for the button that shows it.
-CString PageText(const char* const* page, int count, bool controls) {
+CString PageText(int page) {
     std::string text;
-    for (const std::string& line : ReadLines(page, count)) {
+    for (const std::string& line : ReadLines(ShownLines(page))) {
         if (line.empty()) continue;
         if (!text.empty()) text += ' ';
         text += line;
     }
-    if (controls) text += std::string(" ") + kReaderKeys;
-    return Cyr(text);
+    if (page == 2) text += std::string(" ") + Tr(kReaderKeys);
+    return CString(text);
 }
 }  // namespace
 
@@ -67,8 +73,8 @@ const CMessageMap* CHelpDlg::GetMessageMap() const {
 
 BOOL CHelpDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    if (CWnd* rules = GetDlgItem(IDC_PAGE_RULES)) kit::SetAccessName(*rules, Cyr("Правила игры"));
-    if (CWnd* controls = GetDlgItem(IDC_PAGE_CONTROLS)) kit::SetAccessName(*controls, Cyr("Управление игрой"));
+    if (CWnd* rules = GetDlgItem(IDC_PAGE_RULES)) kit::SetAccessName(*rules, Tr("Правила игры"));
+    if (CWnd* controls = GetDlgItem(IDC_PAGE_CONTROLS)) kit::SetAccessName(*controls, Tr("Управление игрой"));
     TellPage();
     if (CWnd* button = GetDlgItem(m_page == 2 ? IDC_PAGE_CONTROLS : IDC_PAGE_RULES))
         button->SetFocus();
@@ -93,34 +99,33 @@ void CHelpDlg::TellPage() {
     const struct {
         int id;
         int page;
-        const char* const* lines;
-    } buttons[] = {{IDC_PAGE_RULES, 1, kHelpRules}, {IDC_PAGE_CONTROLS, 2, kHelpControls}};
+    } buttons[] = {{IDC_PAGE_RULES, 1}, {IDC_PAGE_CONTROLS, 2}};
     for (const auto& b : buttons) {
         CWnd* button = GetDlgItem(b.id);
         if (!button) continue;
-        kit::SetAccessDescription(*button, m_page == b.page ? PageText(b.lines, kLines, b.page == 2) : CString());
+        kit::SetAccessDescription(*button, m_page == b.page ? PageText(b.page) : CString());
         if (m_page == b.page) kit::PresentAfresh(*button);
     }
 }
 
 void CHelpDlg::LoadPage() {
-    const char* const* page = m_page == 1 ? kHelpRules : m_page == 2 ? kHelpControls : nullptr;
+    const std::vector<std::string> page = ShownLines(m_page);
     for (int i = 0; i < kLines; ++i)
-        m_lines[i] = page ? Cyr(page[i]) : CString();
+        m_lines[i] = size_t(i) < page.size() ? CString(page[size_t(i)]) : CString();
 }
 
 void CHelpDlg::DescribeAccess(std::vector<CAccessNode>& nodes) const {
-    const char* const* page = m_page == 1 ? kHelpRules : m_page == 2 ? kHelpControls : nullptr;
-    if (!page) return;
+    const std::vector<std::string> page = ShownLines(m_page);
+    if (page.empty()) return;
     CRect client;
     GetClientRect(&client);
     const int W = client.Width(), H = client.Height();
-    const std::vector<std::string> lines = ReadLines(page, kLines);
-    for (int i = 0; i < kLines; ++i) {
+    const std::vector<std::string> lines = ReadLines(page);
+    for (int i = 0; i < kLines && size_t(i) < lines.size(); ++i) {
         if (lines[size_t(i)].empty()) continue;
         CAccessNode n;
         n.id = i + 1;
-        n.name = Cyr(lines[size_t(i)]);
+        n.name = CString(lines[size_t(i)]);
         const int top = 5 + (i * H) / 26;
         n.rect = CRect(7, top, W - 7, 5 + ((i + 1) * H) / 26);
         nodes.push_back(n);

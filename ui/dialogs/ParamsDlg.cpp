@@ -4,6 +4,7 @@
 #include "core/Session.h"
 #include "kit/Accessible.h"
 #include "kit/Dc.h"
+#include "base/Catalogue.h"
 #include "res/Resource.h"
 
 namespace {
@@ -47,21 +48,20 @@ void CParamsDlg::DoDataExchange(CDataExchange* pDX) {
 BOOL CParamsDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     NameStepButtons();
-    if (CWnd* steps = GetDlgItem(IDC_STEPS)) kit::SetAccessName(*steps, Cyr("Количество шагов:"));
+    if (CWnd* steps = GetDlgItem(IDC_STEPS)) kit::SetAccessName(*steps, Tr("Количество шагов:"));
     // The controls are drawn inside their group's frame but are not its children: the
     // group a control is in is its description.
     for (int id = IDC_SIZE_3; id <= IDC_SIZE_10; ++id)
-        if (CWnd* size = GetDlgItem(id)) kit::SetAccessDescription(*size, Cyr("Размер поля"));
-    if (CWnd* steps = GetDlgItem(IDC_STEPS)) kit::SetAccessDescription(*steps, Cyr("Перемешивание"));
+        if (CWnd* size = GetDlgItem(id)) kit::SetAccessDescription(*size, Tr("Размер поля"));
+    if (CWnd* steps = GetDlgItem(IDC_STEPS)) kit::SetAccessDescription(*steps, Tr("Перемешивание"));
     // The dialog opens at OK, which a reader presents with its description: what the
     // two groups hold as it opens (Orca reads no label of fewer than three words).
     if (CWnd* ok = GetDlgItem(IDOK)) {
         CString now;
-        if (m_sizeIndex >= 0) now.Format("%d x %d. ", m_sizeIndex + 3, m_sizeIndex + 3);
+        if (m_sizeIndex >= 0) now.Format(Tr("Размер поля: %d x %d. "), m_sizeIndex + 3, m_sizeIndex + 3);
         CString count;
-        count.Format("%u.", m_steps);
-        kit::SetAccessDescription(*ok, (m_sizeIndex >= 0 ? Cyr("Размер поля: ") + now : CString()) +
-                                           Cyr("Перемешивание, количество шагов: ") + count);
+        count.Format(Tr("Перемешивание, количество шагов: %u."), m_steps);
+        kit::SetAccessDescription(*ok, now + count);
     }
     // Tab goes as the dialog reads, left to right and down: the sizes, the steps box,
     // "<" and ">" of each place, OK, Отмена.
@@ -81,14 +81,12 @@ BOOL CParamsDlg::OnInitDialog() {
 // "<" and ">" say to a screen reader the count they change, before what they do: a
 // press renames the focused button, and the reader speaks the new name.
 void CParamsDlg::NameStepButtons() {
-    CString count;
-    count.Format("%u", m_steps);
     for (int id = IDC_STEP_DOWN_1000; id <= IDC_STEP_UP_1; ++id) {
         const StepButton& b = kStepButtons[id - IDC_STEP_DOWN_1000];
-        CString delta;
-        delta.Format("%u", b.delta);
-        if (CWnd* button = GetDlgItem(id))
-            kit::SetAccessName(*button, Cyr("Количество шагов: ") + count + ". " + Cyr(b.up ? "Больше на " : "Меньше на ") + delta);
+        CString name;
+        name.Format(b.up ? Tr("Количество шагов: %u. Больше на %u") : Tr("Количество шагов: %u. Меньше на %u"), m_steps,
+                    b.delta);
+        if (CWnd* button = GetDlgItem(id)) kit::SetAccessName(*button, name);
     }
 }
 

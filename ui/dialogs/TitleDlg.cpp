@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "base/Catalogue.h"
 #include "kit/Dc.h"
 #include "res/Resource.h"
 
@@ -14,7 +15,7 @@ constexpr COLORREF kHover = RGB(200, 255, 200);
 constexpr COLORREF kFrameDark = RGB(100, 100, 100);
 constexpr COLORREF kFrameLight = RGB(220, 220, 220);
 
-constexpr const char* kCredits[3] = {"Идея и программа:", "Команда Tilvara", "Рисунки: Команда Tilvara"};
+constexpr const char* kCredits[3] = {N_("Идея и программа:"), N_("Команда Tilvara"), N_("Рисунки: Команда Tilvara")};
 constexpr const char* kProduct[3] = {"TILVARA", "within the Numerika", "(C) 2026 Tilvara"};
 constexpr const char* kContact = "tilvara.example";
 
@@ -45,8 +46,8 @@ CTitleDlg::~CTitleDlg() = default;
 void CTitleDlg::ViewLines(bool product, CString lines[4]) {
     const char* const* texts = product ? kProduct : kCredits;
     for (int i = 0; i < 3; ++i)
-        lines[i] = Cyr(texts[i]);
-    lines[3] = Cyr(product ? std::string(" ") + kContact : std::string(kContact));
+        lines[i] = product ? texts[i] : Tr(texts[i]);
+    lines[3] = CString(product ? std::string(" ") + kContact : std::string(kContact));
 }
 
 const CMessageMap* CTitleDlg::GetMessageMap() const {
@@ -63,7 +64,7 @@ const CMessageMap* CTitleDlg::GetMessageMap() const {
 BOOL CTitleDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     // The panel has no caption to be named by.
-    kit::SetAccessName(*this, Cyr("Сведения о создателях"));
+    kit::SetAccessName(*this, CString(Tr("Сведения о создателях")));
     return TRUE;
 }
 
@@ -72,7 +73,7 @@ CString CTitleDlg::ViewText() const {
     ViewLines(m_showProduct != 0, lines);
     CString text;
     for (const CString& line : lines) text = text + line + (line.IsEmpty() ? "" : " ");
-    return text + Cyr("Пробел: другой вид, Enter: закрыть.");
+    return text + CString(Tr("Пробел: другой вид, Enter: закрыть."));
 }
 
 void CTitleDlg::Flip() {

@@ -22,7 +22,7 @@ public:
     CRect m_rectCopy;              // set by every paint
     CRect m_rectOk;
 
-    // The four lines of a view, top to bottom (Windows-1251).
+    // The four lines of a view, top to bottom, in the chosen language.
     static void ViewLines(bool product, CString lines[4]);
 
     // CAccessSource: the view's lines and the two drawn buttons; "(C)" is the reading

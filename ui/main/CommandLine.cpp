@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "ui/main/CommandLine.h"
 
+#include <cstdio>
 #include <cstring>
 #include <ostream>
 #include <utility>
+
+#include "base/Catalogue.h"
 
 #ifndef TILVARA_VERSION
 #error "TILVARA_VERSION is set by the build"
@@ -36,7 +39,32 @@ bool IsJoinedQtOption(const char* name) {
     return false;
 }
 
+// A terminal message with the argument put in its place.
+std::string Naming(const char* format, const std::string& arg) {
+    const int n = std::snprintf(nullptr, 0, format, arg.c_str());
+    std::string out(n > 0 ? size_t(n) : 0, '\0');
+    std::snprintf(out.data(), out.size() + 1, format, arg.c_str());
+    return out;
+}
+
 }  // namespace
+
+const char* LanguageOption(int argc, const char* const* argv) {
+    const char* found = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (std::strcmp(arg, "--") == 0) break;
+        if (std::strncmp(arg, "--language=", 11) == 0) {
+            found = arg + 11;
+            continue;
+        }
+        // The value of a Qt option is Qt's, as ParseCommandLine reads it.
+        if (arg[0] != '-' || !arg[1]) continue;
+        const QtOption* option = FindQtOption(arg + (arg[1] == '-' ? 2 : 1));
+        if (option && option->takesValue) ++i;
+    }
+    return found;
+}
 
 std::span<const QtOption> QtOptions() { return kQtOptions; }
 
@@ -51,16 +79,20 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         if (arg == "--") {
             // The end of the options; the game takes no other argument.
             if (i + 1 == argc) break;
-            return answer(CommandLine::Wrong, "unexpected argument '" + std::string(argv[i + 1]) + "'");
+            return answer(CommandLine::Wrong, Naming(Tr("unexpected argument '%s'"), argv[i + 1]));
         }
-        if (arg.size() < 2 || arg[0] != '-') return answer(CommandLine::Wrong, "unexpected argument '" + arg + "'");
+        if (arg.size() < 2 || arg[0] != '-') return answer(CommandLine::Wrong, Naming(Tr("unexpected argument '%s'"), arg));
+        if (arg.rfind("--language=", 0) == 0) {
+            if (arg.size() == 11) return answer(CommandLine::Wrong, Naming(Tr("option '%s' needs a value"), arg));
+            continue;
+        }
         // Qt reads "--name" as "-name".
         const char* name = argv[i] + (arg[1] == '-' ? 2 : 1);
         if (IsJoinedQtOption(name)) continue;
         const QtOption* option = FindQtOption(name);
-        if (!option) return answer(CommandLine::Wrong, "unknown option '" + arg + "'");
+        if (!option) return answer(CommandLine::Wrong, Naming(Tr("unknown option '%s'"), arg));
         if (option->takesValue) {
-            if (i + 1 >= argc) return answer(CommandLine::Wrong, "option '" + arg + "' needs a value");
+            if (i + 1 >= argc) return answer(CommandLine::Wrong, Naming(Tr("option '%s' needs a value"), arg));
             ++i;  // the value, whatever it looks like, is Qt's
         }
     }
@@ -68,7 +100,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
 }
 
 std::string UsageText() {
-    return "Usage: tilvara [OPTION]...\n"
+    return Tr("Usage: tilvara [OPTION]...\n"
            "Tilvara, a sliding-tile puzzle with a Russian interface: slide the shuffled\n"
            "tiles of a 3 x 3 to 10 x 10 board back into order in few moves and seconds.\n"
            "\n"
@@ -80,9 +112,12 @@ std::string UsageText() {
            "Options:\n"
            "  -h, --help     show this help and exit\n"
            "      --version  show the name and version and exit\n"
+           "      --language=LANG\n"
+           "                 show the game in language LANG (en, ru, ...) instead of\n"
+           "                 the locale's; ru or C gives the Russian texts\n"
            "Qt's standard options, such as -platform and -display, are accepted; -style\n"
            "and -reverse change nothing, as the game draws its windows itself.\n"
-           "The manual page is tilvara(6).\n";
+           "The manual page is tilvara(6).\n");
 }
 
 std::string VersionText() {

@@ -15,6 +15,9 @@ struct CommandLine {
 
 CommandLine ParseCommandLine(int argc, const char* const* argv);
 
+// The value of --language=LANG (the last one, Qt options' values skipped), or null.
+const char* LanguageOption(int argc, const char* const* argv);
+
 // Answers --help and --version on `out`, and a wrong argument with the usage
 // on `err`; returns the exit status (0, or 2 for a wrong argument), or -1 when
 // the game is to start.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // What a screen reader sees of the main window: its drawn regions, described from
 // the layout the last paint stored, and told of a change wherever one is repainted.
+#include "base/Catalogue.h"
 #include "res/Resource.h"
 #include "storage/Slots.h"
 #include "ui/main/GameDlg.h"
@@ -25,7 +26,7 @@ enum : int {
 int ListId(int view) { return kResults + 20 * view; }
 bool IsResultRow(int id) { return id > kResults && id < kCell0 && (id - kResults) % 20 != 0; }
 
-const char* const kCommandNames[CGameDlg::kButtons] = {"Поле", "Выбрать", "Игра", "Результаты", "Скрыть"};
+const char* const kCommandNames[CGameDlg::kButtons] = {N_("Поле"), N_("Выбрать"), N_("Игра"), N_("Результаты"), N_("Скрыть")};
 
 CString Number(int64_t v) {
     CString s;
@@ -37,13 +38,13 @@ int CellId(int row, int column) { return kCell0 + 10 * row + column; }
 
 // Rows and columns as a reader counts them, from 1.
 CString Place(int row, int column) {
-    return Cyr("ряд ") + Number(row + 1) + Cyr(", столбец ") + Number(column + 1);
+    return CString(FormatText(Tr("ряд %d, столбец %d"), row + 1, column + 1));
 }
 
-const char* const kEmpty = "пустая клетка";
-const char* const kRankings[3] = {"по общему итогу", "по числу ходов", "по времени"};
+const char* const kEmpty = N_("пустая клетка");
+const char* const kRankings[3] = {N_("по общему итогу"), N_("по числу ходов"), N_("по времени")};
 
-CString SizeText(uint32_t n) { return Number(n) + Cyr(" на ") + Number(n); }
+CString SizeText(uint32_t n) { return CString(FormatText(Tr("%u на %u"), n, n)); }
 
 }  // namespace
 
@@ -60,11 +61,13 @@ void CGameDlg::DescribeAccess(std::vector<CAccessNode>& nodes) const {
         return nodes.back();
     };
     for (int b = 0; b < kButtons; ++b)
-        add(kCommand0 + b, 0, Role::PushButton, Cyr(kCommandNames[b]), m_rectButton[b]).pressable = true;
+        add(kCommand0 + b, 0, Role::PushButton, Tr(kCommandNames[b]), m_rectButton[b]).pressable = true;
     for (int k = 0; k < 8; ++k)
-        add(kSlot0 + k, 0, Role::PushButton, Cyr("Ячейка ") + Number(k + 1) + ": " + SlotHolds(k), m_rectSlot[k]).pressable = true;
-    add(kMoves, 0, Role::Label, Cyr("Число ходов"), m_rectMoves).value = Number(m_game.GameMoves());
-    add(kClock, 0, Role::Label, Cyr("Время (сек)"), m_rectClock).value = m_game.ClockString();
+        add(kSlot0 + k, 0, Role::PushButton, CString(FormatText(Tr("Ячейка %d: %s"), k + 1, SlotHolds(k).c_str())),
+            m_rectSlot[k])
+            .pressable = true;
+    add(kMoves, 0, Role::Label, CString(Tr("Число ходов")), m_rectMoves).value = Number(m_game.GameMoves());
+    add(kClock, 0, Role::Label, CString(Tr("Время (сек)")), m_rectClock).value = m_game.ClockString();
     auto focusOn = [this](CAccessNode& node) {
         if (node.id != AccessFocus()) return;
         node.focus = true;
@@ -74,22 +77,22 @@ void CGameDlg::DescribeAccess(std::vector<CAccessNode>& nodes) const {
     if (m_game.IsTitle()) {
         // The title card as it reads, and the key that starts.
         CAccessNode& card = add(kTitle, 0, Role::Label,
-                                Cyr("Tilvara. 15. Игра для всех, кто умеет считать до 99. Клавиша G: новая игра."),
+                                CString(Tr("Tilvara. 15. Игра для всех, кто умеет считать до 99. Клавиша G: новая игра.")),
                                 m_rectBoardFrame);
-        card.standing = Cyr("Команда Tilvara (C) 2026.");
+        card.standing = CString(Tr("Команда Tilvara (C) 2026."));
         focusOn(card);
     }
 
     // No board exists before the first one is built or loaded.
     if (!m_game.IsTitle()) {
         const int n = static_cast<int>(m_game.Size());
-        add(kBoard, 0, Role::Table, Cyr("Игровое поле"), m_rectBoardFrame);
+        add(kBoard, 0, Role::Table, CString(Tr("Игровое поле")), m_rectBoardFrame);
         for (int r = 0; r < n; ++r) {
             for (int c = 0; c < n; ++c) {
                 const CFieldRect& cell = m_game.Field().Cell(c, r);
                 const int id = CellId(r, c);
                 CAccessNode& node =
-                    add(id, kBoard, Role::Cell, cell.m_nTile == n * n ? Cyr(kEmpty) : Number(cell.m_nTile), cell.m_rect);
+                    add(id, kBoard, Role::Cell, cell.m_nTile == n * n ? CString(Tr(kEmpty)) : Number(cell.m_nTile), cell.m_rect);
                 node.row = r;
                 node.column = c;
                 node.pressable = true;
@@ -117,7 +120,7 @@ void CGameDlg::DescribeAccess(std::vector<CAccessNode>& nodes) const {
                 text = text + " " + (c.what == kDate ? table.m_aDate[e].Format("%d.%m.%y %H:%M")
                                                      : Number(Value(table, c.what, e)));
             }
-            if (i == m_game.LastPlace(v)) text = text + Cyr(", новая запись");
+            if (i == m_game.LastPlace(v)) text = text + CString(Tr(", новая запись"));
             const int top = kRowTop + kRowPitch * e;
             CAccessNode& node =
                 add(list + i, list, Role::ListItem, text, CRect(m_rectResults.left, top, m_rectResults.right, top + kRowPitch));
@@ -136,7 +139,8 @@ void CGameDlg::NotifyRepaint(Region region, int index) {
         // the reader is taken to the gap.
         const int r = m_game.Field().m_nBlankRow, c = m_game.Field().m_nBlankCol;
         m_nAccessFocus = CellId(r, c);
-        m_strAccessNote = Cyr("Новое поле ") + SizeText(m_game.Size()) + Cyr(". Пустая клетка: ") + Place(r, c) + ".";
+        m_strAccessNote = CString(FormatText(Tr("Новое поле %s. Пустая клетка: %s."), SizeText(m_game.Size()).c_str(),
+                                             Place(r, c).c_str()));
         kit::NotifyAccess(*this, kBoard, kit::AccessChange::Children);
         kit::NotifyAccess(*this, m_nAccessFocus, kit::AccessChange::Focus);
         break;
@@ -171,7 +175,7 @@ void CGameDlg::NotifyRepaintCell(int32_t c, int32_t r) {
 // What slot k holds, as its name tells: read from its file once, and again when the
 // slot changes.
 CString CGameDlg::SlotHolds(int k) const {
-    if (!m_game.IsSlotUsed(k)) return Cyr("свободна");
+    if (!m_game.IsSlotUsed(k)) return CString(Tr("свободна"));
     if (m_strSlotHolds[k].IsEmpty()) {
         CField field;
         try {
@@ -180,9 +184,10 @@ CString CGameDlg::SlotHolds(int k) const {
             field.m_nSavedSize = 0;  // unreadable: resuming it will tell why
         }
         m_strSlotHolds[k] = IsValidParkedBoard(field)
-                                ? Cyr("поле ") + SizeText(static_cast<uint32_t>(field.m_nSavedSize)) + Cyr(", число ходов ") +
-                                      Number(field.m_nSavedMoves) + Cyr(", время ") + Number(field.m_nSavedSeconds) + Cyr(" сек.")
-                                : Cyr("занята");
+                                ? CString(FormatText(Tr("поле %s, число ходов %d, время %d сек."),
+                                                     SizeText(static_cast<uint32_t>(field.m_nSavedSize)).c_str(),
+                                                     int(field.m_nSavedMoves), int(field.m_nSavedSeconds)))
+                                : CString(Tr("занята"));
     }
     return m_strSlotHolds[k];
 }
@@ -205,7 +210,7 @@ void CGameDlg::TellOnBoard(const CString& note) {
 }
 
 CString CGameDlg::ResultsName(int view) const {
-    return Cyr("Результаты ") + SizeText(m_game.Size()) + ", " + Cyr(kRankings[view]);
+    return CString(FormatText(Tr("Результаты %s, %s"), SizeText(m_game.Size()).c_str(), Tr(kRankings[view])));
 }
 
 int CGameDlg::ShownView() const {
@@ -219,7 +224,7 @@ int CGameDlg::ShownView() const {
 void CGameDlg::TellResultsView() {
     const int v = ShownView();
     if (v < 0) {
-        TellOnBoard(Cyr("Таблицы результатов скрыты."));
+        TellOnBoard(CString(Tr("Таблицы результатов скрыты.")));
         return;
     }
     // Each view is a list of its own, whose name a reader speaks as it enters it.
@@ -251,20 +256,23 @@ void CGameDlg::StepResultsRow(int step) {
 
 void CGameDlg::TellWin(const char* tail) {
     // After the last move's own news, which may not have been spoken yet.
-    TellOnBoard(m_strAccessNote + Cyr(" Победа! Поле собрано. Число ходов ") + Number(m_game.GameMoves()) + Cyr(", время ") +
-                Number(m_game.GameSeconds()) + Cyr(" сек.") + Cyr(tail));
+    TellOnBoard(m_strAccessNote +
+                CString(FormatText(Tr(" Победа! Поле собрано. Число ходов %d, время %d сек."), int(m_game.GameMoves()),
+                                   int(m_game.GameSeconds()))) +
+                Tr(tail));
 }
 
 void CGameDlg::PressSlotTold(int k) {
     const bool wasUsed = m_game.IsSlotUsed(k);
     m_game.PressSlot(k);  // a failure throws, and its message box speaks for itself
-    const CString slot = Number(k + 1) + ". ";
     if (wasUsed && !m_game.IsSlotUsed(k))
-        TellOnBoard(Cyr("Продолжена игра из ячейки ") + slot + Cyr("Поле ") + SizeText(m_game.Size()) + Cyr(", число ходов ") +
-                    Number(m_game.GameMoves()) + Cyr(", время ") + Number(m_game.GameSeconds()) + Cyr(" сек. Пустая клетка: ") +
-                    Place(m_game.Field().m_nBlankRow, m_game.Field().m_nBlankCol) + ".");
+        TellOnBoard(CString(FormatText(Tr("Продолжена игра из ячейки %d. Поле %s, число ходов %d, время %d сек. Пустая "
+                                          "клетка: %s."),
+                                       k + 1, SizeText(m_game.Size()).c_str(), int(m_game.GameMoves()),
+                                       int(m_game.GameSeconds()),
+                                       Place(m_game.Field().m_nBlankRow, m_game.Field().m_nBlankCol).c_str())));
     else if (!wasUsed && m_game.IsSlotUsed(k))
-        TellOnBoard(Cyr("Игра отложена в ячейку ") + slot + m_strAccessNote);
+        TellOnBoard(CString(FormatText(Tr("Игра отложена в ячейку %d. %s"), k + 1, m_strAccessNote.c_str())));
 }
 
 void CGameDlg::EndIfSolved() {
@@ -272,5 +280,5 @@ void CGameDlg::EndIfSolved() {
     if (m_game.CheckSolved())
         RegisterResult();
     else if (wasRunning && !m_game.IsRunning())
-        TellWin(" Тренировочная игра: в таблицы не записывается.");
+        TellWin(N_(" Тренировочная игра: в таблицы не записывается."));
 }

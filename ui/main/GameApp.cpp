@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/main/GameApp.h"
 
+#include "base/Catalogue.h"
 #include "kit/MsgBox.h"
 #include "kit/Session.h"
 #include "kit/Startup.h"
@@ -25,7 +26,7 @@ BOOL CGameApp::InitInstance() {
     case CDataFolderLock::State::Raised:
         return FALSE;
     case CDataFolderLock::State::Busy:
-        AfxMessageBox(Cyr("Игра уже запущена с этой папкой данных:\n" + DisplayPath(DataFolder())),
+        AfxMessageBox(CString(FormatText(Tr("Игра уже запущена с этой папкой данных:\n%s"), DisplayPath(DataFolder()).c_str())),
                       MB_OK | MB_ICONINFORMATION);
         m_nExitCode = 1;
         return FALSE;
@@ -72,9 +73,10 @@ void CGameApp::CheckWrite(const std::filesystem::path& target) {
     if (m_lockState == CDataFolderLock::State::Owned) {
         // A folder made or moved in place of the locked one may belong to another copy.
         if (!m_lock.StillHolds(DataFolder()))
-            throw CFileException("Не удалось записать файл " + DisplayPath(target) + ": папка данных " + folder +
-                                     " удалена или подменена после запуска игры, и ею может пользоваться другая "
-                                     "копия игры. Ничего не записано.",
+            throw CFileException(FormatText(Tr("Не удалось записать файл %s: папка данных %s удалена или подменена после "
+                                                "запуска игры, и ею может пользоваться другая копия игры. Ничего не "
+                                                "записано."),
+                                             DisplayPath(target).c_str(), folder.c_str()),
                                  target.string());
         return;
     }
@@ -84,12 +86,14 @@ void CGameApp::CheckWrite(const std::filesystem::path& target) {
     std::error_code error;
     if (!std::filesystem::is_directory(DataFolder(), error)) return;
     if (m_bEnding)
-        throw CFileException("Не удалось записать файл " + DisplayPath(target) + ": папку данных " + folder +
-                                 " не удалось занять, и ею может пользоваться другая копия игры. Ничего не записано.",
+        throw CFileException(FormatText(Tr("Не удалось записать файл %s: папку данных %s не удалось занять, и ею может "
+                                            "пользоваться другая копия игры. Ничего не записано."),
+                                         DisplayPath(target).c_str(), folder.c_str()),
                              target.string());
     m_bToldShared = true;
-    AfxMessageBox(Cyr("Не удалось занять папку данных " + folder +
-                      ": ею может пользоваться другая копия игры, и тогда одна копия запишет поверх другой.\n\n"
-                      "Игра продолжится и будет записывать свои файлы в эту папку."),
+    AfxMessageBox(CString(FormatText(Tr("Не удалось занять папку данных %s: ею может пользоваться другая копия игры, и "
+                                        "тогда одна копия запишет поверх другой.\n\n"
+                                        "Игра продолжится и будет записывать свои файлы в эту папку."),
+                                     folder.c_str())),
                   MB_OK | MB_ICONEXCLAMATION);
 }

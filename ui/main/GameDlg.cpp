@@ -7,6 +7,7 @@
 
 #include "kit/Session.h"
 #include "leaderboard/CongratsDlg.h"
+#include "base/Catalogue.h"
 #include "res/Resource.h"
 #include "storage/Archive.h"
 #include "storage/DataFolder.h"
@@ -73,7 +74,7 @@ BOOL CGameDlg::OnInitDialog() {
     // The folder's own failure says more than the file errors that follow from it.
     if (const int err = CreateDataFolder(); err != 0)
         failure = std::make_exception_ptr(CFileException(
-            "Не удалось создать папку " + DisplayPath(DataFolder()) + ": " + ReasonText(err) + ".",
+            FormatText(Tr("Не удалось создать папку %s: %s."), DisplayPath(DataFolder()).c_str(), ReasonText(err).c_str()),
             DataFolder().string(), err));
     bool generated = false;
     if (!CFile::GetStatus(CGameState::ResultsPath())) {
@@ -125,7 +126,7 @@ void CGameDlg::OnClose() {
             // The close box must always be able to end the program; the player decides
             // whether the tables may be lost.
             const CString question =
-                Cyr(std::string(e.what()) + "\n\nЗакрыть игру без сохранения таблиц результатов?");
+                CString(std::string(e.what()) + Tr("\n\nЗакрыть игру без сохранения таблиц результатов?"));
             // Enter keeps the tables: losing them takes a deliberate Yes.
             if (MessageBox(question, CString(), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) {
                 if (m_game.IsRunning()) StartClock();
@@ -203,10 +204,10 @@ void CGameDlg::OnParameters() {
     dlg.m_sizeIndex = static_cast<int>(m_game.Size()) - 3;
     if (dlg.DoModal() == IDOK) {
         if (m_game.ApplyParameters(dlg.m_steps, static_cast<uint32_t>(dlg.m_sizeIndex + 3))) {
-            MessageBox(Cyr("Эта игра будет тренировочной!\n"
-                           "Чтобы принять участие в соревновании, не\n"
-                           "уменьшайте число шагов при перемешивании."),
-                       Cyr("Предупреждение"), MB_OK | MB_ICONINFORMATION);
+            MessageBox(Tr("Эта игра будет тренировочной!\n"
+                          "Чтобы принять участие в соревновании, не\n"
+                          "уменьшайте число шагов при перемешивании."),
+                       Tr("Предупреждение"), MB_OK | MB_ICONINFORMATION);
         }
     }
     OnNewBoard();
@@ -217,13 +218,14 @@ void CGameDlg::RegisterResult() {
     // could be stored: the first win says so.
     if (m_game.ResultsUnread() && !m_bToldUnstored) {
         m_bToldUnstored = true;
-        MessageBox(Cyr("Этот результат не будет сохранен: таблицы результатов не прочитаны из файла " +
-                       DisplayPath(CGameState::ResultsPath()) + ", и он не перезаписывается."),
+        MessageBox(CString(FormatText(Tr("Этот результат не будет сохранен: таблицы результатов не прочитаны из файла "
+                                         "%s, и он не перезаписывается."),
+                                      DisplayPath(CGameState::ResultsPath()).c_str())),
                    CString(), MB_OK | MB_ICONEXCLAMATION);
     }
     const CPlaces places = m_game.RankResult();
     if (!places.Any()) {
-        TellWin(" Результат не вошел в таблицы.");
+        TellWin(N_(" Результат не вошел в таблицы."));
         return;
     }
     TellWin("");

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Mouse and keys of the main window. Every region test runs on its own: a press
 // is tried against all of them in turn.
+#include "base/Catalogue.h"
 #include "res/Resource.h"
 #include "ui/dialogs/TitleDlg.h"
 #include "ui/main/GameDlg.h"
@@ -139,8 +140,10 @@ void CGameDlg::PlayArrow(UINT nChar) {
     const CField& field = m_game.Field();
     const int c = field.m_nBlankCol + dc, r = field.m_nBlankRow + dr;
     if (c < 0 || c >= n || r < 0 || r >= n || !field.Cell(c, r).m_bMovable) {
-        static const char* const kSides[3][3] = {{"", "сверху", ""}, {"слева", "", "справа"}, {"", "снизу", ""}};
-        TellOnBoard(Cyr("Нет фишки ") + Cyr(kSides[dr + 1][dc + 1]) + ".");
+        static const char* const kNone[3][3] = {{"", N_("Нет фишки сверху."), ""},
+                                                {N_("Нет фишки слева."), "", N_("Нет фишки справа.")},
+                                                {"", N_("Нет фишки снизу."), ""}};
+        TellOnBoard(Tr(kNone[dr + 1][dc + 1]));
         return;
     }
     m_game.PlayTile(c, r);

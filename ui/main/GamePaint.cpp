@@ -2,6 +2,7 @@
 // The main window's paint handler: everything in the client area is drawn here,
 // straight onto the window, in a fixed order; later elements go over earlier ones.
 #include "res/Resource.h"
+#include "base/Catalogue.h"
 #include "ui/main/GameDlg.h"
 #include "ui/main/ResultsView.h"
 
@@ -38,13 +39,16 @@ constexpr COLORREF kWhite = RGB(255, 255, 255);
 
 constexpr UINT kCentred = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
 
-const CString& ButtonLetter(int i) {
-    static const CString kLetters[CGameDlg::kButtons] = {Cyr("П"), Cyr("В"), Cyr("И"), Cyr("Р"), Cyr("С")};
+// A translation gives the letter of the key that presses the button (F, C, G, S, H).
+CString ButtonLetter(int i) {
+    const char* const kLetters[CGameDlg::kButtons] = {
+        TrC("command button: board", "П"), TrC("command button: settings", "В"), TrC("command button: game", "И"),
+        TrC("command button: results", "Р"), TrC("command button: hide", "С")};
     return kLetters[i];
 }
 
 // Product settings shown on the title card.
-const char* const kCreditsLine = "Команда Tilvara  (C) 2026";
+const char* const kCreditsLine = N_("Команда Tilvara  (C) 2026");
 const char* const kTitleMark = "15";
 const char* const kYearLine = "2026";
 
@@ -125,11 +129,11 @@ void CGameDlg::PaintBannerAndCaptions(CDC& dc, int W, int H, int u) {
     {
         CPaintFont font(dc, 24, 12, 600, nullptr);
         CRect r(20, H / 2 - 30, W - H - 2, H / 2);
-        dc.DrawText(Cyr("Попади в"), &r, kCentred);
+        dc.DrawText(Tr("Попади в"), &r, kCentred);
     }
     {
         CPaintFont font(dc, 30, 10, 600, nullptr);
-        const CString hot = Cyr("ГОРЯЧУЮ ДЕСЯТКУ !");
+        const CString hot = Tr("ГОРЯЧУЮ ДЕСЯТКУ !");
         for (int k = 0; k < 6; ++k) {
             dc.SetTextColor(RGB(255, 30 + 45 * k, 0));
             CRect r(20 + k, H / 2 + k, W - H - 2 + k, 2 * H / 3 + k);
@@ -140,9 +144,9 @@ void CGameDlg::PaintBannerAndCaptions(CDC& dc, int W, int H, int u) {
         CPaintFont font(dc, 12, 5, 400, "San Serif Cyr");
         dc.SetTextColor(kBlack);
         CRect moves(13, 13, 9 * u - 2, 35);
-        dc.DrawText(Cyr("Число ходов"), &moves, kCentred);
+        dc.DrawText(Tr("Число ходов"), &moves, kCentred);
         CRect clock(9 * u + 2, 13, 17 * u - 2, 35);
-        dc.DrawText(Cyr("Время (сек)"), &clock, kCentred);
+        dc.DrawText(Tr("Время (сек)"), &clock, kCentred);
     }
 }
 
@@ -223,14 +227,14 @@ void CGameDlg::PaintTitleCard(CDC& dc, const CRect& A) {
         CPaintFont font(dc, 14, 0, 400, "Arial Cyr");
         dc.SetTextColor(kWhite);
         CRect r = m_rectCredits;
-        dc.DrawText(Cyr(kCreditsLine), &r, kCentred);
+        dc.DrawText(Tr(kCreditsLine), &r, kCentred);
     }
 
     const int X = A.left + (A.right - A.left) / 2;
     const int Y = A.top + (A.bottom - A.top) / 5;
     {
         CPaintFont font(dc, 120, 0, 600, nullptr);
-        const CString mark = Cyr(kTitleMark);
+        const CString mark = kTitleMark;
         const int x0 = X - dc.GetTextExtent(mark).cx / 2;
         struct Layer { int dx, dy; COLORREF colour; };
         constexpr COLORREF light = RGB(200, 200, 255), shadow = RGB(60, 60, 160), face = RGB(100, 100, 255);
@@ -245,8 +249,8 @@ void CGameDlg::PaintTitleCard(CDC& dc, const CRect& A) {
     {
         CPaintFont font(dc, 15, 0, 600, "Arial Cyr");
         dc.SetTextColor(RGB(55, 55, 55));
-        const CString first = Cyr("Игра для всех, кто умеет"), second = Cyr("считать до 99"),
-                      year = Cyr(kYearLine);
+        const CString first = Tr("Игра для всех, кто умеет"), second = Tr("считать до 99"),
+                      year = kYearLine;
         int th = dc.GetTextExtent(first).cy;
         CRect r(A.left, 2 * Y + 4 * th, A.right, 2 * Y + 5 * th);
         dc.DrawText(first, &r, kCentred);
@@ -281,7 +285,7 @@ void CGameDlg::PaintResults(CDC& dc) {
         if (!m_game.IsViewing(v)) continue;
         const CResults& table = Table(m_game.Results(), v, m_game.Size());
         const Layout& layout = m_game.IsDetailView() ? kDetailLayouts[v] : kDateLayouts[v];
-        for (int h = 0; h < 3 && layout.header[h]; ++h) dc.TextOut(layout.headerX[h], 90, Cyr(layout.header[h]));
+        for (int h = 0; h < 3 && layout.header[h]; ++h) dc.TextOut(layout.headerX[h], 90, Tr(layout.header[h]));
         for (int i = 1; i <= 10; ++i) {
             const int y = kRowTop + kRowPitch * (i - 1);
             const int e = i - 1;

@@ -2,6 +2,7 @@
 #pragma once
 // The results panel's views, shared by its paint and by what a screen reader is
 // told of it: which table a view shows, its columns, and where its rows lie.
+#include "base/Catalogue.h"
 #include "leaderboard/Results.h"
 
 namespace results_view {
@@ -13,20 +14,20 @@ struct Column {
     What what;
 };
 struct Layout {
-    const char* header[3];
+    const char* header[3];  // source texts: Tr gives what is shown
     int headerX[3];
     Column columns[3];
 };
 
 inline constexpr Layout kDateLayouts[3] = {
-    {{"Общий итог", "Дата", nullptr}, {105, 200, 0}, {{125, kTotal}, {175, kDate}, {0, kNone}}},
-    {{"Число ходов", "Дата", nullptr}, {105, 200, 0}, {{125, kMoves}, {175, kDate}, {0, kNone}}},
-    {{"Время (сек)", "Дата", nullptr}, {105, 200, 0}, {{125, kSeconds}, {175, kDate}, {0, kNone}}},
+    {{N_("Общий итог"), N_("Дата"), nullptr}, {105, 200, 0}, {{125, kTotal}, {175, kDate}, {0, kNone}}},
+    {{N_("Число ходов"), N_("Дата"), nullptr}, {105, 200, 0}, {{125, kMoves}, {175, kDate}, {0, kNone}}},
+    {{N_("Время (сек)"), N_("Дата"), nullptr}, {105, 200, 0}, {{125, kSeconds}, {175, kDate}, {0, kNone}}},
 };
 inline constexpr Layout kDetailLayouts[3] = {
-    {{"Общий итог", "Ходы", "Время"}, {105, 178, 220}, {{125, kTotal}, {180, kMoves}, {225, kSeconds}}},
-    {{"Число ходов", "Время", "Итог"}, {105, 180, 227}, {{125, kMoves}, {185, kSeconds}, {230, kTotal}}},
-    {{"Время (сек)", "Ходы", "Итог"}, {105, 180, 227}, {{125, kSeconds}, {182, kMoves}, {228, kTotal}}},
+    {{N_("Общий итог"), N_("Ходы"), N_("Время")}, {105, 178, 220}, {{125, kTotal}, {180, kMoves}, {225, kSeconds}}},
+    {{N_("Число ходов"), N_("Время"), N_("Итог")}, {105, 180, 227}, {{125, kMoves}, {185, kSeconds}, {230, kTotal}}},
+    {{N_("Время (сек)"), N_("Ходы"), N_("Итог")}, {105, 180, 227}, {{125, kSeconds}, {182, kMoves}, {228, kTotal}}},
 };
 
 // Row i (1 ... 10) of the panel starts at this y and is this high.

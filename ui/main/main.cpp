@@ -3,6 +3,7 @@
 #include <sstream>
 #include <string>
 
+#include "base/Catalogue.h"
 #include "ui/main/CommandLine.h"
 #include "ui/main/GameApp.h"
 
@@ -16,6 +17,8 @@ static bool Put(const std::string& text, std::FILE* to) {
 }
 
 int main(int argc, char** argv) {
+    // Before anything is said, --help and the terminal messages included.
+    i18n::ChooseLanguage(LanguageOption(argc, argv));
     if (argc > 1) {
         std::ostringstream out, err;
         if (const int status = AnswerCommandLine(argc, argv, out, err); status >= 0) {
