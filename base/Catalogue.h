@@ -20,8 +20,8 @@ inline constexpr const char* kDomain = "tilvara";
 
 // What the choice reads; the real ones are the process's environment and files.
 struct LanguageSources {
-    std::function<const char*(const char*)> variable;              // getenv
-    std::function<bool(const std::string&)> hasCatalogue;           // a language's .mo exists
+    std::function<const char*(const char*)> variable;      // getenv
+    std::function<bool(const std::string&)> hasCatalogue;  // a language's .mo exists
 };
 
 // The catalogue to use: "" for the Russian source texts, else the folder name of

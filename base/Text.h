@@ -30,8 +30,14 @@ public:
     const std::string& Bytes() const { return m_bytes; }  // UTF-8
     std::string& Bytes() { return m_bytes; }
 
-    CString& operator+=(const CString& other) { m_bytes += other.m_bytes; return *this; }
-    friend CString operator+(CString a, const CString& b) { a += b; return a; }
+    CString& operator+=(const CString& other) {
+        m_bytes += other.m_bytes;
+        return *this;
+    }
+    friend CString operator+(CString a, const CString& b) {
+        a += b;
+        return a;
+    }
     friend bool operator==(const CString&, const CString&) = default;
 
 private:

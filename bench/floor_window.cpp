@@ -5,19 +5,19 @@
 //   floor_window --menu     with a Qt menu bar and a line of text drawn through Qt's fonts
 //   floor_window --freetype with text drawn by FreeType straight from the font files, no
 //                           menu bar and no font configuration read
+#include <fcntl.h>
+#include <ft2build.h>
 #include <QApplication>
 #include <QMenuBar>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <cstring>
-#include <fcntl.h>
-#include <ft2build.h>
 #include FT_FREETYPE_H
-#include <map>
-#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -49,8 +49,10 @@ struct Face {
         FT_Open_Args args{};
         args.flags = FT_OPEN_STREAM;
         args.stream = &stream;
-        if (FT_Open_Face(g_ft, &args, 0, &face) != 0) face = nullptr;
-        else FT_Set_Pixel_Sizes(face, FT_UInt(px * stretchPercent / 100), FT_UInt(px));
+        if (FT_Open_Face(g_ft, &args, 0, &face) != 0)
+            face = nullptr;
+        else
+            FT_Set_Pixel_Sizes(face, FT_UInt(px * stretchPercent / 100), FT_UInt(px));
     }
 
     int Draw(QPainter& p, int x, int y, const std::u32string& text, QRgb colour) {
@@ -65,8 +67,9 @@ struct Face {
                 img.fill(0);
                 for (unsigned r = 0; r < g->bitmap.rows; ++r)
                     for (unsigned q = 0; q < g->bitmap.width; ++q)
-                        img.setPixel(int(q), int(r), qPremultiply(qRgba(qRed(colour), qGreen(colour), qBlue(colour),
-                                                                          g->bitmap.buffer[r * unsigned(g->bitmap.pitch) + q])));
+                        img.setPixel(int(q), int(r),
+                                     qPremultiply(qRgba(qRed(colour), qGreen(colour), qBlue(colour),
+                                                        g->bitmap.buffer[r * unsigned(g->bitmap.pitch) + q])));
                 it = glyphs.emplace(c, std::make_pair(img, QPoint(g->bitmap_left, g->bitmap_top))).first;
                 advances[c] = int(g->advance.x >> 6);
             }

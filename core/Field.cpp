@@ -88,18 +88,14 @@ enum class Way { kStay, kUp, kDown, kLeft, kRight };
 // another way or on none.
 Way Pick(int r, bool up, bool down, bool left, bool right) {
     switch (r) {
-    case 1:
-        return up ? Way::kUp : down ? Way::kDown : left ? Way::kLeft : right ? Way::kRight : Way::kStay;
+    case 1: return up ? Way::kUp : down ? Way::kDown : left ? Way::kLeft : right ? Way::kRight : Way::kStay;
     case 2:
         if (up) return down ? Way::kDown : left ? Way::kLeft : right ? Way::kRight : Way::kStay;
         if (down) return left ? Way::kLeft : right ? Way::kRight : Way::kStay;
         return right ? Way::kRight : Way::kStay;
-    case 3:
-        return right ? Way::kRight : left ? Way::kLeft : Way::kStay;
-    case 4:
-        return right ? Way::kRight : Way::kStay;
-    default:
-        return Way::kStay;
+    case 3: return right ? Way::kRight : left ? Way::kLeft : Way::kStay;
+    case 4: return right ? Way::kRight : Way::kStay;
+    default: return Way::kStay;
     }
 }
 
@@ -144,8 +140,7 @@ void CField::Shuffle(int32_t steps, CRandom& random) {
             ++col;
             m_cells[col][row].m_bMayLeft = 0;
             break;
-        case Way::kStay:
-            break;
+        case Way::kStay: break;
         }
         std::swap(from.m_nTile, m_cells[col][row].m_nTile);
     }

@@ -11,10 +11,10 @@ class CRandom;
 // One cell of the board store.
 class CFieldRect {
 public:
-    CRect m_rect;           // tile face, client coordinates of the main window
-    int32_t m_nCol = 0;     // column in the store, 0 ... 9
-    int32_t m_nRow = 0;     // row in the store, 0 ... 9
-    int32_t m_nTile = 0;    // 1 ... n*n - 1, or n*n for the blank
+    CRect m_rect;         // tile face, client coordinates of the main window
+    int32_t m_nCol = 0;   // column in the store, 0 ... 9
+    int32_t m_nRow = 0;   // row in the store, 0 ... 9
+    int32_t m_nTile = 0;  // 1 ... n*n - 1, or n*n for the blank
     int32_t m_bMovable = 0;
     int32_t m_bUp = 0, m_bDown = 0, m_bLeft = 0, m_bRight = 0;
     // The walk may leave this cell that way; cleared on arrival for the way back.

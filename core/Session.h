@@ -30,7 +30,7 @@ public:
     virtual void StartClock() = 0;  // timer 1, 1000 ms: it shows the seconds, it does not count them
     virtual void StopClock() = 0;
     virtual void Repaint(Region region, int index = 0) = 0;  // index: slot number for SlotButton
-    virtual void RepaintCell(int32_t col, int32_t row) = 0; // one cell face
+    virtual void RepaintCell(int32_t col, int32_t row) = 0;  // one cell face
     virtual CBoardArea BoardArea() const = 0;
 
 protected:
@@ -83,7 +83,9 @@ public:
     bool IsTitle() const { return m_bTitle != 0; }
     bool IsViewing(int v) const { return (v == 0 ? m_bViewTotal : v == 1 ? m_bViewMoves : m_bViewTime) != 0; }
     bool IsDetailView() const { return m_bViewDetail != 0; }
-    int32_t LastPlace(int v) const { return v == 0 ? m_nLastPlaceTotal : v == 1 ? m_nLastPlaceMoves : m_nLastPlaceTime; }
+    int32_t LastPlace(int v) const {
+        return v == 0 ? m_nLastPlaceTotal : v == 1 ? m_nLastPlaceMoves : m_nLastPlaceTime;
+    }
 
     CRandom m_random;  // the program's one source: the shuffle and the default tables draw from it
     CField m_field;

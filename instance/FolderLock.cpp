@@ -37,15 +37,15 @@ socklen_t SocketAddress(int lockFd, sockaddr_un& addr) {
     if (::fstat(lockFd, &st) != 0) return 0;
     std::memset(&addr, 0, sizeof addr);
     addr.sun_family = AF_UNIX;
-    const std::string name = "tilvara-" + std::to_string(::getuid()) + "-" + std::to_string(st.st_dev) + "-" +
-                             std::to_string(st.st_ino);
+    const std::string name =
+        "tilvara-" + std::to_string(::getuid()) + "-" + std::to_string(st.st_dev) + "-" + std::to_string(st.st_ino);
     std::memcpy(addr.sun_path + 1, name.data(), name.size());
     return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
 }
 
 // Abstract names carry no permissions: whoever is at the other end is asked who it is.
 bool SameUser(int fd) {
-    ucred cred {};
+    ucred cred{};
     socklen_t len = sizeof cred;
     return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == ::getuid();
 }
@@ -210,7 +210,8 @@ CDataFolderLock::State CDataFolderLock::Acquire(const fs::path& folder, int wait
 
 bool CDataFolderLock::StillHolds(const fs::path& folder) const {
     if (m_lockFd < 0) return false;
-    struct stat locked {}, now {};
+    struct stat locked {
+    }, now{};
     return ::fstat(m_lockFd, &locked) == 0 && ::stat(folder.c_str(), &now) == 0 && locked.st_dev == now.st_dev &&
            locked.st_ino == now.st_ino;
 }

@@ -18,15 +18,15 @@ struct CAccessNode {
     int parent = 0;  // id of the table or list that holds it; 0: the window itself
     Role role = Role::Label;
     CString name;
-    CString value;   // a label's text
-    CRect rect;      // client coordinates
+    CString value;            // a label's text
+    CRect rect;               // client coordinates
     int row = 0, column = 0;  // of a cell or a list item
     bool selected = false;
-    bool pressable = false;   // its press action is a left click in the middle of rect
+    bool pressable = false;  // its press action is a left click in the middle of rect
     // The window's reading focus: the one region a screen reader follows while the
     // window has the keyboard. Keys still go to the window itself.
     bool focus = false;
-    CString description;      // read as the focus's latest news
+    CString description;  // read as the focus's latest news
     // What the focus's description says once its news is old: when the window gets
     // the keyboard back after the news was told (from a menu, a dialog, a message).
     CString standing;

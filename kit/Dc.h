@@ -9,8 +9,8 @@
 // average width 7, weight 700).
 #include <memory>
 
-#include "kit/Types.h"
 #include "base/Text.h"
+#include "kit/Types.h"
 
 class CWnd;
 class CDC;
@@ -19,7 +19,7 @@ namespace kit_detail {
 struct FontData;
 struct BitmapData;
 struct DcData;
-}
+}  // namespace kit_detail
 
 class CGdiObject {
 public:
@@ -45,10 +45,9 @@ public:
     CFont(const CFont&) = delete;
     CFont& operator=(const CFont&) = delete;
 
-    BOOL CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation, int nWeight,
-                    BYTE bItalic, BYTE bUnderline, BYTE cStrikeOut, BYTE nCharSet,
-                    BYTE nOutPrecision, BYTE nClipPrecision, BYTE nQuality,
-                    BYTE nPitchAndFamily, const char* lpszFacename);
+    BOOL CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation, int nWeight, BYTE bItalic,
+                    BYTE bUnderline, BYTE cStrikeOut, BYTE nCharSet, BYTE nOutPrecision, BYTE nClipPrecision,
+                    BYTE nQuality, BYTE nPitchAndFamily, const char* lpszFacename);
     BOOL DeleteObject() override;
     const void* GetSafeHandle() const override;
 
@@ -66,7 +65,7 @@ public:
     CBitmap(const CBitmap&) = delete;
     CBitmap& operator=(const CBitmap&) = delete;
 
-    BOOL LoadBitmap(UINT nIDResource);      // FALSE if there is no such resource
+    BOOL LoadBitmap(UINT nIDResource);                               // FALSE if there is no such resource
     BOOL CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight);  // filled black
     BOOL DeleteObject() override;
     const void* GetSafeHandle() const override;
@@ -86,7 +85,7 @@ using HICON = const CIcon*;
 HICON LoadAppIcon(UINT nIDResource);  // null if the resource is missing
 
 struct TEXTMETRIC {
-    int tmHeight = 0;        // ascent + descent
+    int tmHeight = 0;  // ascent + descent
     int tmAscent = 0;
     int tmDescent = 0;
     int tmInternalLeading = 0;
@@ -140,7 +139,7 @@ public:
     COLORREF SetTextColor(COLORREF clr);  // returns the previous colour
     COLORREF SetBkColor(COLORREF clr);
     COLORREF GetBkColor() const;
-    int SetBkMode(int nMode);             // TRANSPARENT or OPAQUE; returns the previous
+    int SetBkMode(int nMode);  // TRANSPARENT or OPAQUE; returns the previous
 
     // Returns the previously selected object (the default font / the DC's
     // initial empty bitmap at first), so it can be selected back.

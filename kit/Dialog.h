@@ -37,43 +37,43 @@ constexpr DWORD DS_MODALFRAME = 0x00000080u;
 // Control styles (CDlgItemTemplate::style).
 constexpr DWORD WS_DISABLED = 0x08000000u;
 constexpr DWORD WS_BORDER = 0x00800000u;
-constexpr DWORD WS_GROUP = 0x00020000u;    // control starts a group (ends a radio group)
+constexpr DWORD WS_GROUP = 0x00020000u;  // control starts a group (ends a radio group)
 constexpr DWORD WS_TABSTOP = 0x00010000u;
 constexpr DWORD ES_CENTER = 0x0001u;
 constexpr DWORD ES_RIGHT = 0x0002u;
 constexpr DWORD ES_AUTOHSCROLL = 0x0080u;
-constexpr DWORD SS_NOPREFIX = 0x0080u;     // static text shows '&' as it is
+constexpr DWORD SS_NOPREFIX = 0x0080u;  // static text shows '&' as it is
 constexpr DWORD BS_FLAT = 0x8000u;
 
 enum class CtlKind {
-    DefPushButton,    // the default push button (Enter)
+    DefPushButton,  // the default push button (Enter)
     PushButton,
-    FlatPushButton,   // push button with BS_FLAT
+    FlatPushButton,  // push button with BS_FLAT
     Edit,
-    LText,            // static text, left-aligned
-    CText,            // static text, centred
-    RText,            // static text, right-aligned
+    LText,  // static text, left-aligned
+    CText,  // static text, centred
+    RText,  // static text, right-aligned
     GroupBox,
     AutoRadioButton,
     AutoCheckBox,
-    Icon,             // shows icon resource `resource` (32 × 32)
-    Bitmap,           // shows bitmap resource `resource` at its own size
+    Icon,    // shows icon resource `resource` (32 × 32)
+    Bitmap,  // shows bitmap resource `resource` at its own size
 };
 
 // One control, in template (= tab and creation) order. No style is implied:
 // list WS_TABSTOP, WS_GROUP, WS_BORDER … as the control needs them.
 struct CDlgItemTemplate {
     CtlKind kind;
-    int id;               // IDC_STATIC (-1) for none
-    const char* text;     // UTF-8, '&' before a mnemonic; may be null
-    int x, y, cx, cy;     // dialog units
+    int id;            // IDC_STATIC (-1) for none
+    const char* text;  // UTF-8, '&' before a mnemonic; may be null
+    int x, y, cx, cy;  // dialog units
     DWORD style = 0;
-    UINT resource = 0;    // icon / bitmap resource id
+    UINT resource = 0;  // icon / bitmap resource id
 };
 
 struct CDialogTemplate {
     UINT id = 0;
-    const char* caption = "";        // UTF-8
+    const char* caption = "";          // UTF-8
     int x = 0, y = 0, cx = 0, cy = 0;  // dialog units; x, y are not used (windows are centred)
     DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
     const CMenuTemplate* menu = nullptr;
@@ -127,7 +127,7 @@ public:
     BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
 
     void GotoDlgCtrl(CWnd* pWndCtrl);  // focus, and for an edit box select all
-    int GetDefID() const;  // the default push button's id, 0 if none
+    int GetDefID() const;              // the default push button's id, 0 if none
 
     const CDialogTemplate* GetTemplate() const;
     CWnd* GetOwnerForModal() const;

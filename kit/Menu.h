@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "kit/Types.h"
 #include "base/Text.h"
+#include "kit/Types.h"
 
 // One item of a menu template: a command (text, id), a separator (text null),
 // or a popup (popup items given). Texts are UTF-8 with '&' before the mnemonic.
@@ -34,8 +34,8 @@ public:
     CMenu(const CMenu&) = delete;
     CMenu& operator=(const CMenu&) = delete;
 
-    BOOL CreateMenu();        // empty menu bar
-    BOOL CreatePopupMenu();   // empty popup
+    BOOL CreateMenu();       // empty menu bar
+    BOOL CreatePopupMenu();  // empty popup
     BOOL LoadFromTemplate(const CMenuTemplate& tmpl);
 
     UINT GetMenuItemCount() const;

@@ -4,8 +4,8 @@
 // MB_ICONEXCLAMATION, MB_ICONQUESTION), an OK button (or OK/Cancel, Yes/No),
 // line feeds in the text shown as separate lines. Owned by the active kit
 // window; the application name "Tilvara" is the caption when none is given.
-#include "kit/Types.h"
 #include "base/Text.h"
+#include "kit/Types.h"
 
 class CWnd;
 

@@ -140,8 +140,8 @@ constexpr UINT BF_TOP = 0x0002;
 constexpr UINT BF_RIGHT = 0x0004;
 constexpr UINT BF_BOTTOM = 0x0008;
 constexpr UINT BF_RECT = BF_LEFT | BF_TOP | BF_RIGHT | BF_BOTTOM;
-constexpr UINT BF_MIDDLE = 0x0800;   // fill the inside with the face colour
-constexpr UINT BF_ADJUST = 0x2000;   // shrink the rectangle by the edges drawn
+constexpr UINT BF_MIDDLE = 0x0800;  // fill the inside with the face colour
+constexpr UINT BF_ADJUST = 0x2000;  // shrink the rectangle by the edges drawn
 
 // ---- device context ---------------------------------------------------------
 constexpr int TRANSPARENT = 1;
@@ -207,5 +207,5 @@ constexpr UINT VK_DOWN = 0x28;
 constexpr UINT VK_INSERT = 0x2D;
 constexpr UINT VK_DELETE = 0x2E;
 constexpr UINT VK_NUMPAD0 = 0x60;  // VK_NUMPAD0 + d for the keypad digit d
-constexpr UINT VK_F1 = 0x70;  // VK_F1 + k for F(k+1), up to F12
+constexpr UINT VK_F1 = 0x70;       // VK_F1 + k for F(k+1), up to F12
 constexpr UINT VK_F12 = 0x7B;

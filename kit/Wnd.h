@@ -38,8 +38,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "kit/Types.h"
 #include "base/Text.h"
+#include "kit/Types.h"
 
 class QWidget;
 class CWnd;
@@ -64,8 +64,8 @@ struct CMessage {
 class CCmdTarget;
 
 struct CMessageEntry {
-    UINT message = 0;   // WM_COMMAND for command entries
-    UINT idFirst = 0;   // command id range, for WM_COMMAND entries
+    UINT message = 0;  // WM_COMMAND for command entries
+    UINT idFirst = 0;  // command id range, for WM_COMMAND entries
     UINT idLast = 0;
     std::function<void(CCmdTarget*, const CMessage&)> call;
 };
@@ -107,9 +107,8 @@ void Call(T* t, R (T::*pmf)(A...), const CMessage& m) {
     } else if constexpr (Msg == WM_TIMER) {
         static_assert(std::is_invocable_v<R (T::*)(A...), T*, uintptr_t>, "void (uintptr_t)");
         (t->*pmf)(m.id);
-    } else if constexpr (Msg == WM_LBUTTONDOWN || Msg == WM_LBUTTONUP || Msg == WM_RBUTTONDOWN ||
-                         Msg == WM_RBUTTONUP || Msg == WM_MBUTTONDOWN || Msg == WM_MBUTTONUP ||
-                         Msg == WM_MOUSEMOVE) {
+    } else if constexpr (Msg == WM_LBUTTONDOWN || Msg == WM_LBUTTONUP || Msg == WM_RBUTTONDOWN || Msg == WM_RBUTTONUP ||
+                         Msg == WM_MBUTTONDOWN || Msg == WM_MBUTTONUP || Msg == WM_MOUSEMOVE) {
         static_assert(std::is_invocable_v<R (T::*)(A...), T*, UINT, CPoint>, "void (UINT, CPoint)");
         (t->*pmf)(m.flags, m.point);
     } else if constexpr (Msg == WM_KEYDOWN || Msg == WM_KEYUP) {
@@ -129,9 +128,8 @@ void Call(T* t, R (T::*pmf)(A...), const CMessage& m) {
 template <UINT Msg, class T, class R, class... A>
 CMessageEntry OnMsg(R (T::*pmf)(A...)) {
     static_assert(std::is_base_of_v<CCmdTarget, T>, "a handler is a member of the window");
-    return CMessageEntry{Msg, 0, 0, [pmf](CCmdTarget* w, const CMessage& m) {
-                             kit_detail::Call<Msg>(static_cast<T*>(w), pmf, m);
-                         }};
+    return CMessageEntry{
+        Msg, 0, 0, [pmf](CCmdTarget* w, const CMessage& m) { kit_detail::Call<Msg>(static_cast<T*>(w), pmf, m); }};
 }
 
 // Table entry for one command id (menu item, button, key, or sent by code).
@@ -175,7 +173,7 @@ public:
     // ---- painting ----
     void Invalidate(BOOL bErase = TRUE);
     void InvalidateRect(const CRect* lpRect, BOOL bErase = TRUE);  // null = whole client
-    void UpdateWindow();  // paints the pending update region now
+    void UpdateWindow();                                           // paints the pending update region now
     void GetClientRect(CRect* lpRect) const;
 
     // ---- timers (per window, per id; WM_TIMER with the id) ----
@@ -185,8 +183,8 @@ public:
     // ---- children, focus, state ----
     CWnd* GetDlgItem(int nID) const;
     int GetDlgCtrlID() const;
-    CWnd* SetFocus();           // returns the window that had the focus
-    static CWnd* GetFocus();    // the focused kit window or control in the active kit window
+    CWnd* SetFocus();         // returns the window that had the focus
+    static CWnd* GetFocus();  // the focused kit window or control in the active kit window
     CWnd* GetParent() const;
     void SetWindowText(const CString& text);
     CString GetWindowText() const;
@@ -229,7 +227,7 @@ constexpr UINT BST_CHECKED = 1;
 // so static_cast<CEdit*>(GetDlgItem(id)) is valid for an edit control.
 class CEdit : public CWnd {
 public:
-    void LimitText(int nChars = 0);       // 0 = no limit
+    void LimitText(int nChars = 0);  // 0 = no limit
     int GetLimitText() const;
     void SetSel(int nStart, int nEnd, BOOL bNoScroll = FALSE);  // (0, -1) = all
     void GetSel(int& nStart, int& nEnd) const;

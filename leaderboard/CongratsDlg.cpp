@@ -47,11 +47,9 @@ void DrawAt(CDC& dc, const CString& text, const CRect& rect, Offset d, UINT form
 void DrawEmbossed(CDC& dc, const CString& text, const CRect& rect, const EmbossColours& c) {
     constexpr UINT format = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
     dc.SetTextColor(c.light);
-    for (Offset d : kLightOffsets)
-        DrawAt(dc, text, rect, d, format);
+    for (Offset d : kLightOffsets) DrawAt(dc, text, rect, d, format);
     dc.SetTextColor(c.dark);
-    for (Offset d : kDarkOffsets)
-        DrawAt(dc, text, rect, d, format);
+    for (Offset d : kDarkOffsets) DrawAt(dc, text, rect, d, format);
     dc.SetTextColor(c.face);
     DrawAt(dc, text, rect, {0, 0}, format);
 }
@@ -68,8 +66,8 @@ CString CCongratsDlg::PlaceText(int place) {
 
 const CMessageMap* CCongratsDlg::GetMessageMap() const {
     static const CMessageMap map(CDialog::GetMessageMap(), {
-        OnMsg<WM_PAINT>(&CCongratsDlg::OnPaint),
-    });
+                                                               OnMsg<WM_PAINT>(&CCongratsDlg::OnPaint),
+                                                           });
     return &map;
 }
 
@@ -161,8 +159,7 @@ void CCongratsDlg::OnPaint() {
         CFont* pOld = dc.SelectObject(&font);
         for (int row = 0; row < 3; ++row) {
             const int p = places[row];
-            if (p < 1 || p > 10)
-                continue;
+            if (p < 1 || p > 10) continue;
             const CRect rect(20, rowTop[row], W / 3 + 13, rowBottom[row]);
             DrawEmbossed(dc, PlaceText(p), rect, p <= 3 ? kTopThree : kOthers);
         }

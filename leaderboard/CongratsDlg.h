@@ -12,7 +12,7 @@ public:
 
     explicit CCongratsDlg(CWnd* pParent = nullptr);
 
-    int32_t m_nPlaceTotal = 0;   // 1 … 10, 0 = not entered
+    int32_t m_nPlaceTotal = 0;  // 1 … 10, 0 = not entered
     int32_t m_nPlaceMoves = 0;
     int32_t m_nPlaceTime = 0;
     CString m_strPlayerName;

@@ -17,9 +17,8 @@ struct Bounds {
 
 // Ranges of the generated scores for sizes 3 ... 10.
 constexpr Bounds kBounds[CListResults::kSizes] = {
-    {40, 150, 20, 100},       {90, 250, 40, 200},       {240, 400, 110, 350},
-    {530, 900, 270, 800},     {850, 1500, 600, 1200},   {1200, 2200, 1000, 2000},
-    {2000, 3000, 1500, 2500}, {2500, 5000, 2000, 4000},
+    {40, 150, 20, 100},     {90, 250, 40, 200},       {240, 400, 110, 350},     {530, 900, 270, 800},
+    {850, 1500, 600, 1200}, {1200, 2200, 1000, 2000}, {2000, 3000, 1500, 2500}, {2500, 5000, 2000, 4000},
 };
 
 // The next draw scaled to 0 ... n - 1 the way the old program did it, in double.
@@ -40,15 +39,14 @@ void CGameState::FillSortedRandom(CRandom& random, int32_t low, int32_t high) {
 }
 
 void CGameState::CreateDefaultResults(CRandom& random) {
-    static const char* const kNames[10] = {"Знайка", "Незнайка", "Шпунтик", "Винтик",  "Кубик",
-                                           "Кнопочка", "Ниточка", "Буковка", "Листик", "Клепка"};
+    static const char* const kNames[10] = {"Знайка",   "Незнайка", "Шпунтик", "Винтик", "Кубик",
+                                           "Кнопочка", "Ниточка",  "Буковка", "Листик", "Клепка"};
     for (int i = 0; i < 10; ++i) m_strDefaultName[i] = kNames[i];  // data, not interface: never translated
 
     random.SeedFromClock();
 
     for (int s = 0; s < CListResults::kSizes; ++s) {
-        CResults* tables[3] = {&m_listResults.m_resTime[s], &m_listResults.m_resMoves[s],
-                               &m_listResults.m_resTotal[s]};
+        CResults* tables[3] = {&m_listResults.m_resTime[s], &m_listResults.m_resMoves[s], &m_listResults.m_resTotal[s]};
         for (int j = 0; j < CResults::kRanked; ++j) {
             const int32_t name = DrawBelow(random, 10);
             const int32_t days = DrawBelow(random, 14);
@@ -64,8 +62,7 @@ void CGameState::CreateDefaultResults(CRandom& random) {
     }
 
     for (int s = 0; s < CListResults::kSizes; ++s) {
-        CResults* tables[3] = {&m_listResults.m_resTime[s], &m_listResults.m_resMoves[s],
-                               &m_listResults.m_resTotal[s]};
+        CResults* tables[3] = {&m_listResults.m_resTime[s], &m_listResults.m_resMoves[s], &m_listResults.m_resTotal[s]};
         FillSortedRandom(random, kBounds[s].movesLow, kBounds[s].movesHigh);
         for (CResults* t : tables)
             for (int j = 0; j < CResults::kRanked; ++j) t->m_aMoves[j] = m_nRandom[j];
@@ -106,10 +103,10 @@ void CGameState::LoadResults() {
         // nothing about what it holds: it stays as it is, and the tables in memory,
         // which are not its contents, must not replace it at close.
         m_bResultsUnread = true;
-        throw CFileException(std::string(e.what()) +
-                                 Tr(" Таблицы результатов не прочитаны; файл оставлен как есть и не будет "
-                                 "перезаписан при закрытии игры."),
-                             path.string(), e.m_lOsError);
+        throw CFileException(
+            std::string(e.what()) + Tr(" Таблицы результатов не прочитаны; файл оставлен как есть и не будет "
+                                       "перезаписан при закрытии игры."),
+            path.string(), e.m_lOsError);
     }
 
     // A half-read table would hold zero scores that no later game could beat, so the
@@ -124,8 +121,9 @@ void CGameState::LoadResults() {
         // Kept as it is, so the defaults in memory must not replace it at close either.
         keptAside = false;
         m_bResultsUnread = true;
-        message += Tr(", но файл не удалось отложить; он оставлен как есть и не будет перезаписан при закрытии игры: ") +
-                   std::string(e.what());
+        message +=
+            Tr(", но файл не удалось отложить; он оставлен как есть и не будет перезаписан при закрытии игры: ") +
+            std::string(e.what());
     }
     CreateDefaultResults(m_random);
     if (keptAside) {

@@ -36,9 +36,9 @@ uint32_t CResults::KeyOf(Key key, int slot) const {
 
 int CResults::InsertResult(Key key, int32_t moves, int32_t seconds, CTime date) {
     const int32_t total = static_cast<int32_t>(static_cast<uint32_t>(moves) + static_cast<uint32_t>(seconds));
-    const uint32_t k = key == Total ? static_cast<uint32_t>(total)
-                     : key == Moves ? static_cast<uint32_t>(moves)
-                                    : static_cast<uint32_t>(seconds);
+    const uint32_t k = key == Total   ? static_cast<uint32_t>(total)
+                       : key == Moves ? static_cast<uint32_t>(moves)
+                                      : static_cast<uint32_t>(seconds);
     int i = 0;
     while (i < kRanked && KeyOf(key, i) <= k) ++i;
     if (i == kRanked) return 0;

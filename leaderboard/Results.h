@@ -2,9 +2,9 @@
 #pragma once
 #include <cstdint>
 
-#include "storage/Archive.h"
 #include "base/Text.h"
 #include "base/Time.h"
+#include "storage/Archive.h"
 
 // One hot-ten table: places 1 ... 10 in slots 0 ... 9, and a spare slot 10 that takes
 // the entry pushed out of place 10. The spare is never shown, copied or stored.

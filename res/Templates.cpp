@@ -11,7 +11,8 @@ namespace {
 const CMenuTemplate kMainMenu{
     IDR_MENU,
     {
-        {N_("И&гра"), 0,
+        {N_("И&гра"),
+         0,
          {
              {N_("&Поле"), ID_GAME_BOARD},
              {N_("&Игра"), ID_GAME_NEW},
@@ -137,8 +138,8 @@ CDialogTemplate TitleTemplate() {
 }  // namespace
 
 void RegisterResources() {
-    static const CDialogTemplate kTemplates[] = {MainTemplate(),  CongratsTemplate(), ParamsTemplate(),
-                                                 HelpTemplate(),  AboutTemplate(),    TitleTemplate()};
+    static const CDialogTemplate kTemplates[] = {MainTemplate(), CongratsTemplate(), ParamsTemplate(),
+                                                 HelpTemplate(), AboutTemplate(),    TitleTemplate()};
     static bool done = false;
     if (done) return;
     done = true;

@@ -28,8 +28,7 @@ namespace {
 fs::path TempNameFor(const fs::path& target, unsigned attempt) {
     static std::atomic<unsigned> counter{0};
     std::string name = target.filename().string();
-    name += ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + "_" +
-            std::to_string(attempt);
+    name += ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + "_" + std::to_string(attempt);
     return target.parent_path() / name;
 }
 
@@ -67,7 +66,8 @@ void CFile::Open(const fs::path& path, unsigned flags) {
         // Never blocks and never opens a pipe, a device or a link: only a plain file
         // holds data, and opening anything else could wait for ever or act on it.
         m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY);
-        if (m_fd < 0) ThrowFile(Tr("Не удалось открыть для чтения файл %s: %s."), path, errno == ELOOP ? kNotAFile : errno);
+        if (m_fd < 0)
+            ThrowFile(Tr("Не удалось открыть для чтения файл %s: %s."), path, errno == ELOOP ? kNotAFile : errno);
         struct stat st {};
         int err = 0;
         if (::fstat(m_fd, &st) != 0)
@@ -198,9 +198,10 @@ void CArchive::CheckOpen() const {
 
 void CArchive::ThrowEndOfFile() const {
     const fs::path& path = m_pFile->GetFilePath();
-    throw CArchiveException(CArchiveException::endOfFile,
-                            FormatText(Tr("Не удалось прочитать файл %s: файл поврежден или неполон."), DisplayPath(path).c_str()),
-                            path.string());
+    throw CArchiveException(
+        CArchiveException::endOfFile,
+        FormatText(Tr("Не удалось прочитать файл %s: файл поврежден или неполон."), DisplayPath(path).c_str()),
+        path.string());
 }
 
 void CArchive::ThrowDamaged() const {
@@ -298,8 +299,9 @@ CArchive& CArchive::operator<<(const CString& value) {
     } else {
         if (length > 0xFFFFFFFFu) {
             const fs::path path = m_pFile ? m_pFile->GetFilePath() : fs::path();
-            throw CFileException(FormatText(Tr("Не удалось записать файл %s: текст слишком длинный."), DisplayPath(path).c_str()),
-                                 path.string());
+            throw CFileException(
+                FormatText(Tr("Не удалось записать файл %s: текст слишком длинный."), DisplayPath(path).c_str()),
+                path.string());
         }
         const unsigned char b[3] = {0xFF, 0xFF, 0xFF};
         Put(b, 3);

@@ -55,7 +55,7 @@ public:
     // Closes without putting anything in place; never throws.
     void Abort() noexcept;
 
-    uint64_t GetLength() const { return m_nLength; }     // read mode: size at opening
+    uint64_t GetLength() const { return m_nLength; }  // read mode: size at opening
     uint64_t GetPosition() const { return m_nPosition; }
     const std::filesystem::path& GetFilePath() const { return m_path; }
 

@@ -14,8 +14,7 @@ void PutLE(unsigned char* p, int32_t v) {
 }
 
 int32_t GetLE(const unsigned char* p) {
-    return static_cast<int32_t>(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 |
-                                uint32_t(p[3]) << 24);
+    return static_cast<int32_t>(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
 }
 
 }  // namespace
@@ -31,26 +30,26 @@ void CFieldRect::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
         ar << m_nCol << m_nRow;
         ar.Write(rect, sizeof rect);
-        ar << m_nTile << m_nNeighbours << m_bMovable << m_bUp << m_bMayUp << m_bDown << m_bMayDown
-           << m_bLeft << m_bMayLeft << m_bRight << m_bMayRight;
+        ar << m_nTile << m_nNeighbours << m_bMovable << m_bUp << m_bMayUp << m_bDown << m_bMayDown << m_bLeft
+           << m_bMayLeft << m_bRight << m_bMayRight;
     } else {
         ar >> m_nCol >> m_nRow;
         // A short block fills what it can; the rest keeps its bytes and the next
         // integer read reports the end of the file.
         ar.Read(rect, sizeof rect);
         m_rect = CRect(GetLE(rect), GetLE(rect + 4), GetLE(rect + 8), GetLE(rect + 12));
-        ar >> m_nTile >> m_nNeighbours >> m_bMovable >> m_bUp >> m_bMayUp >> m_bDown >> m_bMayDown >>
-            m_bLeft >> m_bMayLeft >> m_bRight >> m_bMayRight;
+        ar >> m_nTile >> m_nNeighbours >> m_bMovable >> m_bUp >> m_bMayUp >> m_bDown >> m_bMayDown >> m_bLeft >>
+            m_bMayLeft >> m_bRight >> m_bMayRight;
     }
 }
 
 void CField::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
-        ar << m_nBlankCol << m_nBlankRow << m_nSavedSize << m_nSavedLastTile << m_nSavedMoves
-           << m_nSavedSeconds << m_strSavedClock << m_bSavedTraining;
+        ar << m_nBlankCol << m_nBlankRow << m_nSavedSize << m_nSavedLastTile << m_nSavedMoves << m_nSavedSeconds
+           << m_strSavedClock << m_bSavedTraining;
     } else {
-        ar >> m_nBlankCol >> m_nBlankRow >> m_nSavedSize >> m_nSavedLastTile >> m_nSavedMoves >>
-            m_nSavedSeconds >> m_strSavedClock >> m_bSavedTraining;
+        ar >> m_nBlankCol >> m_nBlankRow >> m_nSavedSize >> m_nSavedLastTile >> m_nSavedMoves >> m_nSavedSeconds >>
+            m_strSavedClock >> m_bSavedTraining;
     }
     // Store order: column 0 top to bottom, then column 1, ...; all 100 whatever the size.
     for (int c = 0; c < kStore; ++c)

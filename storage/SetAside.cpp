@@ -3,8 +3,8 @@
 
 #include <fcntl.h>
 #include <stdio.h>
-#include <unistd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -32,9 +32,10 @@ int RenameNoReplace(const fs::path& from, const fs::path& to) {
 
 // Whether `a` and `b` are plain files with the same bytes.
 bool SameContents(const fs::path& a, const fs::path& b) {
-    struct stat sa {}, sb {};
-    if (::lstat(a.c_str(), &sa) != 0 || ::lstat(b.c_str(), &sb) != 0 || !S_ISREG(sa.st_mode) ||
-        !S_ISREG(sb.st_mode) || sa.st_size != sb.st_size)
+    struct stat sa {
+    }, sb{};
+    if (::lstat(a.c_str(), &sa) != 0 || ::lstat(b.c_str(), &sb) != 0 || !S_ISREG(sa.st_mode) || !S_ISREG(sb.st_mode) ||
+        sa.st_size != sb.st_size)
         return false;
     try {
         CFile fa(a, CFile::modeRead), fb(b, CFile::modeRead);
@@ -66,10 +67,11 @@ fs::path SetAside(const fs::path& path) {
         if (err != EEXIST) break;
     }
     if (err == EEXIST)
-        throw CFileException(FormatText(Tr("Не удалось отложить файл %s: рядом с ним уже отложено %d поврежденных копий; "
-                                            "удалите ненужные."),
-                                         DisplayPath(path).c_str(), int(kMaxSetAside)),
-                             path.string(), err);
+        throw CFileException(
+            FormatText(Tr("Не удалось отложить файл %s: рядом с ним уже отложено %d поврежденных копий; "
+                          "удалите ненужные."),
+                       DisplayPath(path).c_str(), int(kMaxSetAside)),
+            path.string(), err);
     if (err != 0)
         throw CFileException(FormatText(Tr("Не удалось переименовать файл %s в %s: %s."), DisplayPath(path).c_str(),
                                         DisplayPath(bad).c_str(), ReasonText(err).c_str()),

@@ -4,8 +4,8 @@
 #include <cerrno>
 
 #include "base/Catalogue.h"
-#include "storage/Archive.h"
 #include "base/Exceptions.h"
+#include "storage/Archive.h"
 #include "storage/SetAside.h"
 
 namespace fs = std::filesystem;
@@ -86,7 +86,8 @@ void CSlotSession::ResumeSlot(int k) {
         LoadFieldFile(path, board);
         if (!IsValidParkedBoard(board)) {
             damaged = true;
-            why = FormatText(Tr("Не удалось продолжить игру из файла %s: файл не содержит правильной позиции."), name.c_str());
+            why = FormatText(Tr("Не удалось продолжить игру из файла %s: файл не содержит правильной позиции."),
+                             name.c_str());
         } else {
             PlaceParkedFaces(board, m_host.BoardArea());
         }
@@ -109,9 +110,9 @@ void CSlotSession::ResumeSlot(int k) {
             throw CArchiveException(CArchiveException::badData, why + " " + e.what(), path.string());
         }
         m_bSlotUsed[k] = 0;
-        throw CArchiveException(CArchiveException::badData,
-                                why + FormatText(Tr(" Файл сохранен как %s, ячейка свободна."), DisplayPath(bad).c_str()),
-                                path.string());
+        throw CArchiveException(
+            CArchiveException::badData,
+            why + FormatText(Tr(" Файл сохранен как %s, ячейка свободна."), DisplayPath(bad).c_str()), path.string());
     }
 
     // Deleted before the game is taken over, so a parked game can never be resumed twice.

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "base/Text.h"
 #include "core/Field.h"
 #include "core/Session.h"
 #include "storage/DataFolder.h"
-#include "base/Text.h"
 
 // Reads a whole slot file into the board. A file error or a short file raises the
 // kit's exception; the board then holds what was read before the failure.

@@ -65,7 +65,8 @@ void FollowAccessStatus() {
     // Any sender: naming the bus's service would cost a blocking look-up of its owner
     // at start, and a forged signal only makes the bridge read the real flags.
     bus.connect(QString(), QStringLiteral("/org/a11y/bus"), QStringLiteral("org.freedesktop.DBus.Properties"),
-                QStringLiteral("PropertiesChanged"), new StatusWatch(qApp), SLOT(Changed(QString, QVariantMap, QStringList)));
+                QStringLiteral("PropertiesChanged"), new StatusWatch(qApp),
+                SLOT(Changed(QString, QVariantMap, QStringList)));
 }
 
 }  // namespace kit_detail

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The roots of the drawn windows' trees and the queue of their news, which waits
 // for the paint it tells of.
-#include "kit/qt/AccessTree.h"
 #include "kit/qt/Access.h"
+#include "kit/qt/AccessTree.h"
 #include "kit/qt/Hooks.h"
 
 namespace kit_detail {

@@ -19,10 +19,10 @@
 
 #include "kit/Accessible.h"
 #include "kit/App.h"
+#include "kit/Wnd.h"
 #include "kit/qt/Convert.h"
 #include "kit/qt/Widgets.h"
 #include "kit/qt/WndImpl.h"
-#include "kit/Wnd.h"
 
 namespace kit_detail {
 
@@ -110,7 +110,8 @@ public:
         if (!n) return {};
         if (t == QAccessible::Name) return ToQ(n->name);
         if (t == QAccessible::Value) return ToQ(n->value);
-        if (t == QAccessible::Description) return ToQ(NewsOld() || n->description.IsEmpty() ? n->standing : n->description);
+        if (t == QAccessible::Description)
+            return ToQ(NewsOld() || n->description.IsEmpty() ? n->standing : n->description);
         return {};
     }
     void setText(QAccessible::Text, const QString&) override {}
@@ -130,8 +131,9 @@ public:
             return n->role == CAccessNode::Role::Label ? static_cast<QAccessibleTextInterface*>(this) : nullptr;
         case QAccessible::ValueInterface:
             // Only a label that shows a number has one.
-            return n->role == CAccessNode::Role::Label && !n->value.IsEmpty() ? static_cast<QAccessibleValueInterface*>(this)
-                                                                               : nullptr;
+            return n->role == CAccessNode::Role::Label && !n->value.IsEmpty()
+                       ? static_cast<QAccessibleValueInterface*>(this)
+                       : nullptr;
         case QAccessible::TableInterface:
             return n->role == CAccessNode::Role::Table ? static_cast<QAccessibleTableInterface*>(this) : nullptr;
         case QAccessible::TableCellInterface:

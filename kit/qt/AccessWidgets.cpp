@@ -7,8 +7,8 @@
 #include <QRadioButton>
 #include <QToolButton>
 
-#include "kit/qt/AccessTree.h"
 #include "kit/qt/Access.h"
+#include "kit/qt/AccessTree.h"
 
 namespace kit_detail {
 namespace {
@@ -29,10 +29,13 @@ QString WithoutMnemonic(const QString& text) {
 class FrameIface : public QAccessibleWidget {
 public:
     explicit FrameIface(FrameWidget* frame)
-        : QAccessibleWidget(frame, frame->wnd && frame->wnd == AfxGetMainWnd() ? QAccessible::Window : QAccessible::Dialog) {}
+        : QAccessibleWidget(frame,
+                            frame->wnd && frame->wnd == AfxGetMainWnd() ? QAccessible::Window : QAccessible::Dialog) {}
     QToolButton* SysButton() const {
-        WndImpl* impl = static_cast<FrameWidget*>(widget())->wnd ? static_cast<FrameWidget*>(widget())->wnd->Impl() : nullptr;
-        return impl && impl->dialog.sysButton && impl->dialog.sysButton->isVisibleTo(widget()) ? impl->dialog.sysButton : nullptr;
+        WndImpl* impl =
+            static_cast<FrameWidget*>(widget())->wnd ? static_cast<FrameWidget*>(widget())->wnd->Impl() : nullptr;
+        return impl && impl->dialog.sysButton && impl->dialog.sysButton->isVisibleTo(widget()) ? impl->dialog.sysButton
+                                                                                               : nullptr;
     }
     int childCount() const override { return QAccessibleWidget::childCount() + (SysButton() ? 1 : 0); }
     QAccessibleInterface* child(int index) const override {
@@ -77,7 +80,8 @@ public:
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
     // The system-menu button is the frame's child, beside the menu bar.
     QAccessibleInterface* parent() const override {
-        if (qobject_cast<QMenuBar*>(widget()->parentWidget())) return QAccessible::queryAccessibleInterface(widget()->window());
+        if (qobject_cast<QMenuBar*>(widget()->parentWidget()))
+            return QAccessible::queryAccessibleInterface(widget()->window());
         return QAccessibleWidget::parent();
     }
 };
@@ -86,12 +90,14 @@ public:
 // boundary search would not end: at the end of the text.
 class EditIface : public QAccessibleInterface, public QAccessibleTextInterface {
 public:
-    EditIface(QLineEdit* edit, QAccessibleInterface* inner) : m_edit(edit), m_inner(inner), m_innerId(QAccessible::uniqueId(inner)) {}
+    EditIface(QLineEdit* edit, QAccessibleInterface* inner)
+        : m_edit(edit), m_inner(inner), m_innerId(QAccessible::uniqueId(inner)) {}
     ~EditIface() override { QAccessible::deleteAccessibleInterface(m_innerId); }
     bool isValid() const override { return m_edit && m_inner->isValid(); }
     QObject* object() const override { return m_edit; }
     QWindow* window() const override { return m_inner->window(); }
-    QList<std::pair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override {
+    QList<std::pair<QAccessibleInterface*, QAccessible::Relation>> relations(
+        QAccessible::Relation match) const override {
         return m_inner->relations(match);
     }
     QAccessibleInterface* focusChild() const override { return nullptr; }

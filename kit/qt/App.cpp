@@ -19,12 +19,12 @@
 
 #include <thread>
 
+#include "kit/Startup.h"
 #include "kit/qt/Access.h"
 #include "kit/qt/Convert.h"
 #include "kit/qt/Dispatch.h"
 #include "kit/qt/Font.h"
 #include "kit/qt/Init.h"
-#include "kit/Startup.h"
 
 using namespace kit_detail;
 
@@ -57,8 +57,10 @@ QIcon ExtensionIcon(bool horizontal) {
     for (int c = 0; c < 2; ++c) {
         for (int i = 0; i < 5; ++i) {
             const int along = 1 + 4 * c + 2 - std::abs(i - 2), across = 2 + i;
-            if (horizontal) p.drawLine(along, across, along + 1, across);
-            else p.drawLine(across, along, across, along + 1);
+            if (horizontal)
+                p.drawLine(along, across, along + 1, across);
+            else
+                p.drawLine(across, along, across, along + 1);
         }
     }
     p.end();

@@ -12,7 +12,7 @@ struct ControlData {
     int ctrlId = 0;
     CtlKind kind = CtlKind::LText;
     DWORD style = 0;
-    QChar mnemonic;                 // upper-case, null if none
+    QChar mnemonic;  // upper-case, null if none
 };
 
 }  // namespace kit_detail

@@ -31,7 +31,8 @@ public:
         bool control = false;
         for (char32_t c : input.toUcs4()) {
             unsigned char b;
-            if (c < 0x20 || (c >= 0x7F && c < 0xA0)) control = true;
+            if (c < 0x20 || (c >= 0x7F && c < 0xA0))
+                control = true;
             else if (!UnicodeToCp1251(c, b) && !refused.contains(QString::fromUcs4(&c, 1)))
                 refused += QString::fromUcs4(&c, 1);
         }
@@ -98,7 +99,9 @@ void CreateControls(CDialog* dlg, const CDialogTemplate& tmpl, QObject* filter) 
         case CtlKind::Edit: {
             auto* e = new QLineEdit(client);
             e->setFrame(t.style & WS_BORDER);
-            e->setAlignment((t.style & ES_CENTER) ? Qt::AlignHCenter : (t.style & ES_RIGHT) ? Qt::AlignRight : Qt::AlignLeft);
+            e->setAlignment((t.style & ES_CENTER)  ? Qt::AlignHCenter
+                            : (t.style & ES_RIGHT) ? Qt::AlignRight
+                                                   : Qt::AlignLeft);
             e->setValidator(new Cp1251Validator(e));
             e->setMaxLength(32767);
             w = e;
@@ -108,7 +111,9 @@ void CreateControls(CDialog* dlg, const CDialogTemplate& tmpl, QObject* filter) 
         case CtlKind::CText:
         case CtlKind::RText: {
             auto* l = new QLabel(client);
-            const Qt::Alignment h = t.kind == CtlKind::CText ? Qt::AlignHCenter : t.kind == CtlKind::RText ? Qt::AlignRight : Qt::AlignLeft;
+            const Qt::Alignment h = t.kind == CtlKind::CText   ? Qt::AlignHCenter
+                                    : t.kind == CtlKind::RText ? Qt::AlignRight
+                                                               : Qt::AlignLeft;
             l->setAlignment(h | Qt::AlignTop);
             l->setWordWrap(true);
             l->setTextFormat(Qt::PlainText);

@@ -6,8 +6,8 @@
 #include <QRect>
 #include <QString>
 
-#include "kit/Types.h"
 #include "base/Text.h"
+#include "kit/Types.h"
 
 namespace kit_detail {
 

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "base/Catalogue.h"
-#include "kit/Dialog.h"
-#include "kit/qt/DialogManager.h"
-#include "kit/MsgBox.h"
 #include "base/Exceptions.h"
+#include "kit/Dialog.h"
+#include "kit/MsgBox.h"
+#include "kit/qt/DialogManager.h"
 
 using namespace kit_detail;
 
@@ -78,8 +78,10 @@ void DDX_Text(CDataExchange* pDX, int nIDC, uint32_t& value) {
 void DDX_Text(CDataExchange* pDX, int nIDC, CString& value) {
     CWnd* c = pDX->PrepareEditCtrl(nIDC);
     if (!c) return;
-    if (pDX->m_bSaveAndValidate) value = c->GetWindowText();
-    else c->SetWindowText(value);
+    if (pDX->m_bSaveAndValidate)
+        value = c->GetWindowText();
+    else
+        c->SetWindowText(value);
 }
 
 void DDV_MaxChars(CDataExchange* pDX, const CString& value, int nChars) {

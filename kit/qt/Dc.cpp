@@ -10,13 +10,13 @@
 #include <utility>
 #include <vector>
 
+#include "kit/Wnd.h"
 #include "kit/qt/Convert.h"
 #include "kit/qt/DcData.h"
 #include "kit/qt/Font.h"
 #include "kit/qt/Hooks.h"
 #include "kit/qt/Image.h"
 #include "kit/qt/PaintState.h"
-#include "kit/Wnd.h"
 
 using namespace kit_detail;
 
@@ -145,16 +145,21 @@ BOOL CDC::DrawEdge(CRect* lpRect, UINT nEdge, UINT nFlags) {
     const UINT sides = nFlags & BF_RECT;
     CRect r = *lpRect;
     if (nEdge & (BDR_RAISEDOUTER | BDR_SUNKENOUTER)) {
-        if (nEdge & BDR_RAISEDOUTER) Ring(p, r, light, dark, sides);
-        else Ring(p, r, shadow, hilight, sides);
+        if (nEdge & BDR_RAISEDOUTER)
+            Ring(p, r, light, dark, sides);
+        else
+            Ring(p, r, shadow, hilight, sides);
         Shrink(r, sides);
     }
     if (nEdge & (BDR_RAISEDINNER | BDR_SUNKENINNER)) {
-        if (nEdge & BDR_RAISEDINNER) Ring(p, r, hilight, shadow, sides);
-        else Ring(p, r, dark, light, sides);
+        if (nEdge & BDR_RAISEDINNER)
+            Ring(p, r, hilight, shadow, sides);
+        else
+            Ring(p, r, dark, light, sides);
         Shrink(r, sides);
     }
-    if ((nFlags & BF_MIDDLE) && !r.IsRectEmpty()) Fill(p, r.left, r.top, r.Width(), r.Height(), GetSysColor(COLOR_BTNFACE));
+    if ((nFlags & BF_MIDDLE) && !r.IsRectEmpty())
+        Fill(p, r.left, r.top, r.Width(), r.Height(), GetSysColor(COLOR_BTNFACE));
     if (nFlags & BF_ADJUST) *lpRect = r;
     return TRUE;
 }
@@ -269,8 +274,10 @@ int CDC::DrawText(const CString& str, CRect* lpRect, UINT nFormat) {
 
     int y = lpRect->top;
     if (nFormat & DT_SINGLELINE) {
-        if (nFormat & DT_VCENTER) y = lpRect->top + (lpRect->Height() - lineHeight) / 2;
-        else if (nFormat & DT_BOTTOM) y = lpRect->bottom - lineHeight;
+        if (nFormat & DT_VCENTER)
+            y = lpRect->top + (lpRect->Height() - lineHeight) / 2;
+        else if (nFormat & DT_BOTTOM)
+            y = lpRect->bottom - lineHeight;
     }
     m_pData->ApplyFont(p, fd.font);
     p->save();
@@ -280,8 +287,10 @@ int CDC::DrawText(const CString& str, CRect* lpRect, UINT nFormat) {
         const ShapedLine& shaped = Shaped(fd, line);
         const int w = shaped.width;
         int x = lpRect->left;
-        if (nFormat & DT_CENTER) x = lpRect->left + (lpRect->Width() - w) / 2;
-        else if (nFormat & DT_RIGHT) x = lpRect->right - w;
+        if (nFormat & DT_CENTER)
+            x = lpRect->left + (lpRect->Width() - w) / 2;
+        else if (nFormat & DT_RIGHT)
+            x = lpRect->right - w;
         // A glyph's ink may stand out of its cell; a line's height around it is ample.
         if (!m_pData->Visible(QRect(x, y, w, lineHeight).adjusted(-lineHeight, -lineHeight, lineHeight, lineHeight))) {
             y += lineHeight;
@@ -303,8 +312,7 @@ BOOL CDC::TextOut(int x, int y, const CString& str) {
     const ShapedLine& shaped = Shaped(fd, ToQ(str));
     const int cell = fd.ascent + fd.descent;
     if (!m_pData->Visible(QRect(x, y, shaped.width, cell).adjusted(-cell, -cell, cell, cell))) return TRUE;
-    if (m_pData->bkMode == OPAQUE)
-        p->fillRect(QRect(x, y, shaped.width, cell), ToColor(m_pData->bkColor));
+    if (m_pData->bkMode == OPAQUE) p->fillRect(QRect(x, y, shaped.width, cell), ToColor(m_pData->bkColor));
     m_pData->ApplyFont(p, fd.font);
     p->setPen(ToColor(m_pData->textColor));
     DrawShaped(p, shaped, x, y, fd.ascent);
@@ -354,7 +362,6 @@ int CDC::SetBkMode(int nMode) {
     return std::exchange(m_pData->bkMode, nMode);
 }
 
-
 CFont* CDC::SelectObject(CFont* pFont) {
     CFont* previous = const_cast<CFont*>(m_pData->font ? m_pData->font : DefaultFontObject());
     if (!pFont) return nullptr;
@@ -397,7 +404,6 @@ BOOL CDC::DrawIcon(int x, int y, HICON hIcon) {
     p->drawImage(QPoint(x, y), hIcon->big);
     return TRUE;
 }
-
 
 // ---- CPaintDC ------------------------------------------------------------------------
 

@@ -11,13 +11,13 @@
 namespace kit_detail {
 
 struct DcData {
-    QPainter* painter = nullptr;              // the window's active paint
-    std::unique_ptr<QPainter> memPainter;     // memory DC, on the selected bitmap
+    QPainter* painter = nullptr;           // the window's active paint
+    std::unique_ptr<QPainter> memPainter;  // memory DC, on the selected bitmap
     bool memory = false;
     bool valid = false;
-    CBitmap* bitmap = nullptr;                // memory DC: the selected bitmap
-    std::unique_ptr<CBitmap> stockBitmap;     // memory DC: its initial 1 × 1 bitmap
-    const CFont* font = nullptr;              // null = default font
+    CBitmap* bitmap = nullptr;             // memory DC: the selected bitmap
+    std::unique_ptr<CBitmap> stockBitmap;  // memory DC: its initial 1 × 1 bitmap
+    const CFont* font = nullptr;           // null = default font
     COLORREF textColor = RGB(0, 0, 0);
     COLORREF bkColor = RGB(255, 255, 255);
     int bkMode = OPAQUE;
@@ -33,7 +33,7 @@ struct DcData {
     QFont appliedFont;
     bool fontApplied = false;
     void ApplyFont(QPainter* p, const QFont& font);
-    QPainter* Painter();                      // null when nothing can be drawn
+    QPainter* Painter();  // null when nothing can be drawn
     void EndMemPainter();
 };
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "base/Catalogue.h"
+#include "base/Exceptions.h"
 #include "kit/App.h"
 #include "kit/qt/Convert.h"
 #include "kit/qt/DialogManager.h"
@@ -20,7 +21,6 @@
 #include "kit/qt/Widgets.h"
 #include "kit/qt/WindowStyle.h"
 #include "kit/qt/WndImpl.h"
-#include "base/Exceptions.h"
 
 using namespace kit_detail;
 
@@ -85,10 +85,14 @@ const CMessageMap* CDialog::GetMessageMap() const {
 }
 
 void CDialog::DefWindowProc(const CMessage& m) {
-    if (m.message == WM_CLOSE) SendCommand(IDCANCEL);
-    else if (m.message == WM_COMMAND && m.id == IDOK) OnOK();
-    else if (m.message == WM_COMMAND && m.id == IDCANCEL) OnCancel();
-    else CWnd::DefWindowProc(m);
+    if (m.message == WM_CLOSE)
+        SendCommand(IDCANCEL);
+    else if (m.message == WM_COMMAND && m.id == IDOK)
+        OnOK();
+    else if (m.message == WM_COMMAND && m.id == IDCANCEL)
+        OnCancel();
+    else
+        CWnd::DefWindowProc(m);
 }
 
 const CDialogTemplate* CDialog::GetTemplate() const {
@@ -145,8 +149,10 @@ static bool CreateDialogWindow(CDialog* dlg, bool modal) {
     if (modal && ownerFrame) frame->setWindowModality(Qt::ApplicationModal);
 
     // Centred over the owner, or on the screen.
-    const QRect area = ownerFrame ? ownerFrame->frameGeometry()
-                                  : (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry() : QRect());
+    const QRect area =
+        ownerFrame
+            ? ownerFrame->frameGeometry()
+            : (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry() : QRect());
     if (!area.isEmpty()) frame->move(area.center() - QPoint(frame->width() / 2, frame->height() / 2));
 
     BOOL focusDefault = FALSE;
@@ -200,8 +206,10 @@ int CDialog::DoModal() {
 void CDialog::EndDialog(int nResult) {
     m_nModalResult = nResult;
     m_pImpl->dialog.ended = true;
-    if (m_pImpl->dialog.loop) m_pImpl->dialog.loop->exit(nResult);
-    else if (m_pImpl->dialog.modeless && m_pImpl->frame) m_pImpl->frame->hide();
+    if (m_pImpl->dialog.loop)
+        m_pImpl->dialog.loop->exit(nResult);
+    else if (m_pImpl->dialog.modeless && m_pImpl->frame)
+        m_pImpl->frame->hide();
 }
 
 BOOL CDialog::Create(CWnd* pParentWnd) {

@@ -27,7 +27,7 @@ struct DialogData {
     HICON bigIcon = nullptr;
     HICON smallIcon = nullptr;
     int defId = 0;
-    DWORD windowStyle = 0;       // the template's window style
+    DWORD windowStyle = 0;  // the template's window style
     bool HasSysMenu() const { return (windowStyle & WS_SYSMENU) != 0; }
     QEventLoop* loop = nullptr;  // running DoModal
     bool ended = false;          // EndDialog was called

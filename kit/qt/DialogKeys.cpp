@@ -62,7 +62,8 @@ void ClickRadio(CDialog* dlg, CWnd* ctl) {
 
 void MoveRadioTabStop(CDialog* dlg, CWnd* checked) {
     const auto group = RadioGroupOf(dlg, IndexOf(dlg, checked->Impl()->control.ctrlId));
-    if (std::none_of(group.begin(), group.end(), [](CButton* b) { return b->Impl()->control.style & WS_TABSTOP; })) return;
+    if (std::none_of(group.begin(), group.end(), [](CButton* b) { return b->Impl()->control.style & WS_TABSTOP; }))
+        return;
     for (CButton* b : group)
         if (QWidget* w = b->Impl()->widget) w->setFocusPolicy(b == checked ? Qt::StrongFocus : Qt::ClickFocus);
 }
@@ -120,7 +121,8 @@ bool RunMnemonic(CDialog* dlg, QChar c) {
 
 void RunEnter(CDialog* dlg) {
     CWnd* focus = CWnd::GetFocus();
-    if (focus && focus->Impl()->control.isControl && focus->GetParent() == dlg && IsPushButton(focus->Impl()->control.kind)) {
+    if (focus && focus->Impl()->control.isControl && focus->GetParent() == dlg &&
+        IsPushButton(focus->Impl()->control.kind)) {
         SendClick(dlg, focus->Impl()->control.ctrlId);
         return;
     }
@@ -182,15 +184,15 @@ public:
                 return true;
             }
             return false;
-        default:
-            break;
+        default: break;
         }
         if (!press) return false;
         QWidget* focus = dlg->Impl()->frame->focusWidget();
         const bool inEdit = qobject_cast<QLineEdit*>(focus) != nullptr;
         CWnd* focusWnd = focus ? LookupHandle(focus) : nullptr;
         const bool onControl = focusWnd && focusWnd->Impl()->control.isControl;
-        if (onControl && focusWnd->Impl()->control.kind == CtlKind::AutoRadioButton && !(k->modifiers() & ~Qt::KeypadModifier)) {
+        if (onControl && focusWnd->Impl()->control.kind == CtlKind::AutoRadioButton &&
+            !(k->modifiers() & ~Qt::KeypadModifier)) {
             switch (k->key()) {
             case Qt::Key_Up:
             case Qt::Key_Down:

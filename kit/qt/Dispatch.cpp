@@ -6,14 +6,14 @@
 #include <unordered_map>
 #include <utility>
 
-#include "kit/App.h"
 #include "base/Catalogue.h"
+#include "base/Exceptions.h"
+#include "kit/App.h"
 #include "kit/Dialog.h"
+#include "kit/MsgBox.h"
 #include "kit/qt/Convert.h"
 #include "kit/qt/Dispatch.h"
 #include "kit/qt/WndImpl.h"
-#include "kit/MsgBox.h"
-#include "base/Exceptions.h"
 
 namespace kit_detail {
 

@@ -131,8 +131,8 @@ static void ResolveFont(FontData& d, int height, int width, int w, bool italic, 
     d.weight = w;
 }
 
-void MakeFont(FontData& d, int height, int width, int weight, bool italic, bool underline,
-              bool strikeOut, const char* face) {
+void MakeFont(FontData& d, int height, int width, int weight, bool italic, bool underline, bool strikeOut,
+              const char* face) {
     const int w = weight <= 0 ? 400 : std::clamp(weight, 1, 1000);
     static auto& cache = *new std::map<FontKey, FontData>;
     const FontKey key{height, width, w, italic, underline, strikeOut, MapFace(face)};
@@ -174,8 +174,8 @@ QFont ControlFont() {
 CFont::CFont() = default;
 CFont::~CFont() = default;
 
-BOOL CFont::CreateFont(int nHeight, int nWidth, int, int, int nWeight, BYTE bItalic, BYTE bUnderline,
-                       BYTE cStrikeOut, BYTE, BYTE, BYTE, BYTE, BYTE, const char* lpszFacename) {
+BOOL CFont::CreateFont(int nHeight, int nWidth, int, int, int nWeight, BYTE bItalic, BYTE bUnderline, BYTE cStrikeOut,
+                       BYTE, BYTE, BYTE, BYTE, BYTE, const char* lpszFacename) {
     m_pData = std::make_unique<FontData>();
     MakeFont(*m_pData, nHeight, nWidth, nWeight, bItalic != 0, bUnderline != 0, cStrikeOut != 0, lpszFacename);
     return TRUE;

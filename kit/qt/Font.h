@@ -17,8 +17,8 @@ const CFont* DefaultFont();
 // selected, which must not cost the font itself, most often never drawn with.
 const CFont* DefaultFontObject();
 // Fills a FontData for the old creation parameters.
-void MakeFont(FontData& d, int height, int width, int weight, bool italic, bool underline,
-              bool strikeOut, const char* face);
+void MakeFont(FontData& d, int height, int width, int weight, bool italic, bool underline, bool strikeOut,
+              const char* face);
 QFont ControlFont();
 
 }  // namespace kit_detail

@@ -18,38 +18,38 @@ constexpr UINT VK_OEM_7 = 0xDE;       // '
 
 // Russian ЙЦУКЕН layout, upper-case letters А..Я (U+0410..U+042F) → the key.
 constexpr UINT kCyrillic[32] = {
-    'F',  // А
-    VK_OEM_COMMA,  // Б
-    'D',  // В
-    'U',  // Г
-    'L',  // Д
-    'T',  // Е
-    VK_OEM_1,  // Ж
-    'P',  // З
-    'B',  // И
-    'Q',  // Й
-    'R',  // К
-    'K',  // Л
-    'V',  // М
-    'Y',  // Н
-    'J',  // О
-    'G',  // П
-    'H',  // Р
-    'C',  // С
-    'N',  // Т
-    'E',  // У
-    'A',  // Ф
-    VK_OEM_4,  // Х
-    'W',  // Ц
-    'X',  // Ч
-    'I',  // Ш
-    'O',  // Щ
-    VK_OEM_6,  // Ъ
-    'S',  // Ы
-    'M',  // Ь
-    VK_OEM_7,  // Э
+    'F',            // А
+    VK_OEM_COMMA,   // Б
+    'D',            // В
+    'U',            // Г
+    'L',            // Д
+    'T',            // Е
+    VK_OEM_1,       // Ж
+    'P',            // З
+    'B',            // И
+    'Q',            // Й
+    'R',            // К
+    'K',            // Л
+    'V',            // М
+    'Y',            // Н
+    'J',            // О
+    'G',            // П
+    'H',            // Р
+    'C',            // С
+    'N',            // Т
+    'E',            // У
+    'A',            // Ф
+    VK_OEM_4,       // Х
+    'W',            // Ц
+    'X',            // Ч
+    'I',            // Ш
+    'O',            // Щ
+    VK_OEM_6,       // Ъ
+    'S',            // Ы
+    'M',            // Ь
+    VK_OEM_7,       // Э
     VK_OEM_PERIOD,  // Ю
-    'Z',  // Я
+    'Z',            // Я
 };
 
 UINT FromCharacter(char32_t c) {

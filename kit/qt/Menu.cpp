@@ -129,9 +129,8 @@ void FillQMenu(QMenu* qmenu, CMenu* menu, const std::function<void(UINT)>& onCho
         if (it.popup) {
             QMenu* sub = qmenu->addMenu(ToQ(it.text));
             CMenu* subMenu = it.popup.get();
-            QObject::connect(sub, &QMenu::aboutToShow, sub, [sub, subMenu, onChoose, extraFlags] {
-                FillQMenu(sub, subMenu, onChoose, extraFlags);
-            });
+            QObject::connect(sub, &QMenu::aboutToShow, sub,
+                             [sub, subMenu, onChoose, extraFlags] { FillQMenu(sub, subMenu, onChoose, extraFlags); });
             continue;
         }
         QAction* a = qmenu->addAction(ToQ(it.text));
@@ -167,8 +166,9 @@ void PopupSystemMenu(CWnd* wnd, const QPoint& globalPos) {
     QMenu popup(frame);
     // Restore means something only while the window is minimised.
     UINT chosen = 0;
-    FillQMenu(&popup, sys, [&chosen](UINT id) { chosen = id; },
-              [frame](UINT id, UINT) -> UINT { return id == SC_RESTORE && !frame->isMinimized() ? MF_GRAYED : 0; });
+    FillQMenu(
+        &popup, sys, [&chosen](UINT id) { chosen = id; },
+        [frame](UINT id, UINT) -> UINT { return id == SC_RESTORE && !frame->isMinimized() ? MF_GRAYED : 0; });
     popup.exec(globalPos);
     // The command runs once the popup is gone, so a window it opens is not nested in it.
     if (chosen) wnd->SendMessage({.message = WM_SYSCOMMAND, .id = chosen});
@@ -206,8 +206,10 @@ public:
 
     void LeaveKeyboardMode() {
         if (!hasFocus()) return;
-        if (QWidget* back = KeyboardBefore()) back->setFocus(Qt::MenuBarFocusReason);
-        else clearFocus();
+        if (QWidget* back = KeyboardBefore())
+            back->setFocus(Qt::MenuBarFocusReason);
+        else
+            clearFocus();
     }
 
 protected:
@@ -274,7 +276,8 @@ private:
 }  // namespace
 
 void ToggleMenuBarKeyboardMode(CWnd* wnd) {
-    if (auto* bar = static_cast<KitMenuBar*>(wnd->Impl()->dialog.menuBar); bar && bar->isVisible()) bar->ToggleKeyboardMode();
+    if (auto* bar = static_cast<KitMenuBar*>(wnd->Impl()->dialog.menuBar); bar && bar->isVisible())
+        bar->ToggleKeyboardMode();
 }
 
 void InstallMenuBar(CWnd* wnd, const CMenuTemplate& tmpl, bool withSysMenu) {
@@ -285,9 +288,7 @@ void InstallMenuBar(CWnd* wnd, const CMenuTemplate& tmpl, bool withSysMenu) {
     bar->setNativeMenuBar(false);
     bar->setFont(ControlFont());
     impl->dialog.menuBar = bar;
-    auto choose = [wnd](UINT id) {
-        QTimer::singleShot(0, wnd->GetSafeHwnd(), [wnd, id] { wnd->SendCommand(id); });
-    };
+    auto choose = [wnd](UINT id) { QTimer::singleShot(0, wnd->GetSafeHwnd(), [wnd, id] { wnd->SendCommand(id); }); };
     CMenu* menu = impl->dialog.menu.get();
     for (int pos = 0; pos < int(menu->GetMenuItemCount()); ++pos) {
         CMenu* sub = menu->GetSubMenu(pos);
@@ -318,8 +319,10 @@ void RefreshSysButtonIcon(CWnd* wnd) {
     WndImpl* impl = wnd->Impl();
     if (!impl->dialog.sysButton) return;
     HICON h = impl->dialog.smallIcon ? impl->dialog.smallIcon : impl->dialog.bigIcon;
-    if (h) impl->dialog.sysButton->setIcon(QIcon(QPixmap::fromImage(h->small)));
-    else impl->dialog.sysButton->setText(QStringLiteral("\u25a0"));
+    if (h)
+        impl->dialog.sysButton->setIcon(QIcon(QPixmap::fromImage(h->small)));
+    else
+        impl->dialog.sysButton->setText(QStringLiteral("\u25a0"));
 }
 
 }  // namespace kit_detail

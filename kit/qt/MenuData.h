@@ -16,7 +16,7 @@ namespace kit_detail {
 struct MenuItem {
     CString text;
     UINT id = 0;
-    UINT flags = 0;                    // MF_GRAYED, MF_DISABLED, MF_CHECKED, MF_SEPARATOR, MF_POPUP
+    UINT flags = 0;  // MF_GRAYED, MF_DISABLED, MF_CHECKED, MF_SEPARATOR, MF_POPUP
     std::unique_ptr<CMenu> popup;
 };
 struct MenuData {

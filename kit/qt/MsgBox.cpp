@@ -60,9 +60,7 @@ int KitMessageBox(CWnd* pOwner, const CString& text, const CString& caption, UIN
         add(Utf8ToQ(Tr("&Да")), QMessageBox::YesRole, IDYES);
         add(Utf8ToQ(Tr("&Нет")), QMessageBox::NoRole, IDNO);
         break;
-    default:
-        add(QStringLiteral("OK"), QMessageBox::AcceptRole, IDOK);
-        break;
+    default: add(QStringLiteral("OK"), QMessageBox::AcceptRole, IDOK); break;
     }
     const size_t byDefault = (nType & MB_DEFMASK) == MB_DEFBUTTON2 && answers.size() > 1 ? 1 : 0;
     box.setDefaultButton(static_cast<QPushButton*>(answers[byDefault].button));

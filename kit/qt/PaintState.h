@@ -12,7 +12,7 @@ struct PaintState {
     QRegion pending;
     bool pendingErase = false;
     QPainter* activePainter = nullptr;
-    QRegion activeRegion;           // what the running paint covers
+    QRegion activeRegion;  // what the running paint covers
 };
 PaintState& PaintOf(CWnd& wnd);
 

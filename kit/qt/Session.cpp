@@ -87,7 +87,8 @@ void RunBeforeTheEnd() {
         RunLostOnce();
     } else {
         if (!g_lostPosted.exchange(true))
-            QMetaObject::invokeMethod(qApp, [] { RunLostOnce(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                qApp, [] { RunLostOnce(); }, Qt::QueuedConnection);
         WaitFor(g_lostClaimed, 1000);
         RunLostOnce();
     }

@@ -25,8 +25,8 @@
 
 #include "base/Catalogue.h"
 #include "kit/App.h"
-#include "kit/qt/WndImpl.h"
 #include "kit/qt/Dispatch.h"
+#include "kit/qt/WndImpl.h"
 #include "kit/qt/XcbAtom.h"
 
 namespace {

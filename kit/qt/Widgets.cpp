@@ -4,8 +4,8 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <unordered_set>
 
 #include "kit/qt/Convert.h"
@@ -67,8 +67,10 @@ static void DeliverKey(CWnd* wnd, QKeyEvent* e, bool press) {
     if (!press && e->isAutoRepeat()) return;
     const quint64 which = KeyId(e);
     bool repeat = e->isAutoRepeat();
-    if (press) repeat = !KeysDown().insert(which).second || repeat;
-    else KeysDown().erase(which);
+    if (press)
+        repeat = !KeysDown().insert(which).second || repeat;
+    else
+        KeysDown().erase(which);
     if (wnd->Impl()->InputBlocked()) return;
     // Keys pressed with Alt, and Alt itself, are system keys: they belong to the
     // menu bar, which has seen them before the window does.
@@ -132,7 +134,8 @@ void ClientWidget::mouseMoveEvent(QMouseEvent* e) { DeliverMouse(wnd, e, WM_MOUS
 void ClientWidget::enterEvent(QEnterEvent* e) {
     if (!wnd || wnd->Impl()->InputBlocked()) return;
     const QPoint p = e->position().toPoint();
-    wnd->SendMessage({.message = WM_MOUSEMOVE, .point = {p.x(), p.y()}, .flags = MouseFlags(e->buttons(), e->modifiers())});
+    wnd->SendMessage(
+        {.message = WM_MOUSEMOVE, .point = {p.x(), p.y()}, .flags = MouseFlags(e->buttons(), e->modifiers())});
 }
 // A pointer that jumps out of the window brings no last move inside it.
 void ClientWidget::leaveEvent(QEvent*) {
@@ -151,8 +154,10 @@ static bool WindowHasKeyboard(CWnd* wnd) {
 // window's own count. A release that the window is not given still ends the hold,
 // or the next press of that key would count as a repeat.
 static void OnKey(CWnd* wnd, QKeyEvent* e, bool press) {
-    if (WindowHasKeyboard(wnd)) DeliverKey(wnd, e, press);
-    else if (!press && !e->isAutoRepeat()) KeysDown().erase(KeyId(e));
+    if (WindowHasKeyboard(wnd))
+        DeliverKey(wnd, e, press);
+    else if (!press && !e->isAutoRepeat())
+        KeysDown().erase(KeyId(e));
 }
 
 void ClientWidget::keyPressEvent(QKeyEvent* e) { OnKey(wnd, e, true); }

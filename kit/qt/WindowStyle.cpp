@@ -5,10 +5,10 @@
 // system menu would get a close box, a minimise and a maximise box).
 #include <xcb/xcb.h>
 
+#include <QtGui/qguiapplication_platform.h>
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
-#include <QtGui/qguiapplication_platform.h>
 #include <cstdint>
 
 #include "kit/qt/Widgets.h"

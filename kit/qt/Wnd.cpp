@@ -8,6 +8,8 @@
 #include <QWindow>
 #include <cmath>
 
+#include "kit/Dc.h"
+#include "kit/MsgBox.h"
 #include "kit/qt/Access.h"
 #include "kit/qt/Convert.h"
 #include "kit/qt/Dispatch.h"
@@ -15,8 +17,6 @@
 #include "kit/qt/MenuData.h"
 #include "kit/qt/Modal.h"
 #include "kit/qt/WndImpl.h"
-#include "kit/MsgBox.h"
-#include "kit/Dc.h"
 
 using namespace kit_detail;
 
@@ -60,11 +60,8 @@ void CWnd::DefWindowProc(const CMessage& m) {
         case SC_MOVE:
             if (frame && frame->windowHandle()) frame->windowHandle()->startSystemMove();
             break;
-        case SC_CLOSE:
-            SendMessage(WM_CLOSE);
-            break;
-        default:
-            break;  // size and maximise: the window has a fixed size
+        case SC_CLOSE: SendMessage(WM_CLOSE); break;
+        default: break;  // size and maximise: the window has a fixed size
         }
         break;
     }
@@ -77,8 +74,7 @@ void CWnd::DefWindowProc(const CMessage& m) {
             dc->SetBkColor(bk);
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -119,15 +115,14 @@ uintptr_t CWnd::SetTimer(uintptr_t nIDEvent, UINT nElapse) {
         slot = std::make_unique<QTimer>();
         // Never early, as the old platform's timers: a coarse one may come 5 % early.
         slot->setTimerType(Qt::PreciseTimer);
-        QObject::connect(slot.get(), &QTimer::timeout, w, [this, nIDEvent] { SendMessage({.message = WM_TIMER, .id = nIDEvent}); });
+        QObject::connect(slot.get(), &QTimer::timeout, w,
+                         [this, nIDEvent] { SendMessage({.message = WM_TIMER, .id = nIDEvent}); });
     }
     slot->start(int(nElapse));
     return nIDEvent;
 }
 
-BOOL CWnd::KillTimer(uintptr_t nIDEvent) {
-    return m_pImpl->timers.Kill(nIDEvent) ? TRUE : FALSE;
-}
+BOOL CWnd::KillTimer(uintptr_t nIDEvent) { return m_pImpl->timers.Kill(nIDEvent) ? TRUE : FALSE; }
 
 CWnd* CWnd::GetDlgItem(int nID) const {
     for (const auto& c : m_pImpl->dialog.controls)
@@ -245,9 +240,7 @@ HICON CWnd::SetIcon(HICON hIcon, BOOL bBigIcon) {
     return old;
 }
 
-
 QWidget* CWnd::GetSafeHwnd() const { return m_pImpl->widget; }
-
 
 // ---- controls ---------------------------------------------------------------------
 

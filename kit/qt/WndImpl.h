@@ -4,18 +4,18 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "kit/Wnd.h"
 #include "kit/qt/ControlData.h"
 #include "kit/qt/DialogData.h"
 #include "kit/qt/PaintState.h"
 #include "kit/qt/Timers.h"
-#include "kit/Wnd.h"
 
 namespace kit_detail {
 
 struct WndImpl {
-    QPointer<QWidget> widget;       // client widget, or the control's widget
-    QPointer<QWidget> frame;        // top-level of a dialog; null for controls
-    CWnd* parent = nullptr;         // dialog of a control; owner of a dialog
+    QPointer<QWidget> widget;  // client widget, or the control's widget
+    QPointer<QWidget> frame;   // top-level of a dialog; null for controls
+    CWnd* parent = nullptr;    // dialog of a control; owner of a dialog
 
     ControlData control;
     DialogData dialog;

@@ -3,8 +3,8 @@
 // its auto-repeat, so a held key gives presses only and one release at the end.
 // Qt's own folding of the pairs looks ahead in the queue it has read so far; a
 // press not read yet lets the release through as if the key had been let go.
-#include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
+#include <QGuiApplication>
 
 #include "kit/qt/Init.h"
 

@@ -90,10 +90,8 @@ void ClickControl(CWnd& dlg, int id);
 // letter tries the menu bar's mnemonics first). `key` is a Qt key (Qt::Key_F,
 // Qt::Key_Return, or a Cyrillic letter such as 0x0410); `text` the typed text.
 // autoRepeat marks X11-style repeats.
-void KeyPress(CWnd& wnd, int key, Qt::KeyboardModifiers mods = {}, const QString& text = {},
-              bool autoRepeat = false);
-void KeyRelease(CWnd& wnd, int key, Qt::KeyboardModifiers mods = {}, const QString& text = {},
-                bool autoRepeat = false);
+void KeyPress(CWnd& wnd, int key, Qt::KeyboardModifiers mods = {}, const QString& text = {}, bool autoRepeat = false);
+void KeyRelease(CWnd& wnd, int key, Qt::KeyboardModifiers mods = {}, const QString& text = {}, bool autoRepeat = false);
 // Types text into the focused edit box (through its validator).
 void TypeText(CWnd& wnd, const QString& text);
 // The virtual-key code the kit delivers for a Qt key event's data.

@@ -47,8 +47,8 @@ TEST(Field, BuildLaysOutOrderedBoardForEverySize) {
                 const int expected = 4 - (c == 0) - (c == ni - 1) - (r == 0) - (r == ni - 1);
                 ASSERT_EQ(cell.m_nNeighbours, expected);
                 // Faces of step - 2 pixels, 2 apart, starting n pixels into the area.
-                ASSERT_EQ(cell.m_rect, CRect(280 + ni + c * step, 18 + ni + r * step,
-                                             280 + ni + (c + 1) * step - 2, 18 + ni + (r + 1) * step - 2));
+                ASSERT_EQ(cell.m_rect, CRect(280 + ni + c * step, 18 + ni + r * step, 280 + ni + (c + 1) * step - 2,
+                                             18 + ni + (r + 1) * step - 2));
             }
     }
 }

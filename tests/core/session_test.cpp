@@ -39,8 +39,8 @@ TEST_F(Session, NewBoardBuildsInTheStoredAreaAndShowsTotals) {
     EXPECT_FALSE(host.clock);
     // 4 x 4 in (280, 18) side 287: step 70, first face at (284, 22).
     EXPECT_EQ(s.m_field.Cell(0, 0).m_rect, CRect(284, 22, 352, 90));
-    EXPECT_EQ(host.Regions(), (std::vector<Region>{Region::BoardFrame, Region::ResultsPanel,
-                                                   Region::MovesBox, Region::ClockBox}));
+    EXPECT_EQ(host.Regions(),
+              (std::vector<Region>{Region::BoardFrame, Region::ResultsPanel, Region::MovesBox, Region::ClockBox}));
 }
 
 TEST_F(Session, NewGameWalksOneMoreStepUpToTheCap) {
@@ -57,10 +57,12 @@ TEST_F(Session, NewGameWalksOneMoreStepUpToTheCap) {
 }
 
 TEST_F(Session, TrainingThresholdsAreStrict) {
-    struct Case { uint32_t steps, size; bool training; };
-    const Case cases[] = {{49, 3, true}, {50, 3, false}, {99, 4, true}, {100, 4, false},
-                          {399, 5, true}, {400, 5, false}, {6999, 10, true}, {7000, 10, false},
-                          {1, 10, true}, {10000, 10, false}};
+    struct Case {
+        uint32_t steps, size;
+        bool training;
+    };
+    const Case cases[] = {{49, 3, true},   {50, 3, false},   {99, 4, true},     {100, 4, false}, {399, 5, true},
+                          {400, 5, false}, {6999, 10, true}, {7000, 10, false}, {1, 10, true},   {10000, 10, false}};
     for (const Case& c : cases) {
         EXPECT_EQ(s.ApplyParameters(c.steps, c.size), c.training) << c.steps << " on " << c.size;
         EXPECT_EQ(s.m_bTraining, c.training);
@@ -194,8 +196,8 @@ TEST_F(Session, ClockTicksToAnotherLengthRepaintTheBox) {
     const struct {
         int32_t before, seconds;
         Region repainted;
-    } ticks[] = {{8, 1, Region::ClockText},        {9, 1, Region::ClockBox},     {5, 6, Region::ClockBox},
-                 {9998, 1, Region::ClockText},     {99999, 1, Region::ClockBox}, {100000, 1, Region::ClockText},
+    } ticks[] = {{8, 1, Region::ClockText},         {9, 1, Region::ClockBox},     {5, 6, Region::ClockBox},
+                 {9998, 1, Region::ClockText},      {99999, 1, Region::ClockBox}, {100000, 1, Region::ClockText},
                  {1000000000, 1, Region::ClockText}};
     s.OnNewGame();
     for (const auto& t : ticks) {

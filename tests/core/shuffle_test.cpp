@@ -158,8 +158,10 @@ TEST(Shuffle, WalkLeavesTheBackMarkOnItsLastCell) {
     random.Seed(5);
     f.Shuffle(1, random);
     const CFieldRect& end = f.Cell(f.m_nBlankCol, f.m_nBlankRow);
-    if (f.m_nBlankRow == 2) EXPECT_EQ(end.m_bMayDown, 0);  // arrived going up
-    else EXPECT_EQ(end.m_bMayRight, 0);                    // arrived going left
+    if (f.m_nBlankRow == 2)
+        EXPECT_EQ(end.m_bMayDown, 0);  // arrived going up
+    else
+        EXPECT_EQ(end.m_bMayRight, 0);  // arrived going left
     // A later Build keeps it.
     BuildBoard(f, 4);
     const CFieldRect& kept = f.Cell(end.m_nCol, end.m_nRow);
@@ -175,26 +177,53 @@ void ReferenceWalk(CField& f, int n, int steps, CRandom& random) {
         bool up, down, left, right;
         int k;
         if (s == 0) {
-            up = c.m_bUp; down = c.m_bDown; left = c.m_bLeft; right = c.m_bRight;
+            up = c.m_bUp;
+            down = c.m_bDown;
+            left = c.m_bLeft;
+            right = c.m_bRight;
             k = c.m_nNeighbours;
         } else {
-            up = c.m_bUp && c.m_bMayUp; down = c.m_bDown && c.m_bMayDown;
-            left = c.m_bLeft && c.m_bMayLeft; right = c.m_bRight && c.m_bMayRight;
+            up = c.m_bUp && c.m_bMayUp;
+            down = c.m_bDown && c.m_bMayDown;
+            left = c.m_bLeft && c.m_bMayLeft;
+            right = c.m_bRight && c.m_bMayRight;
             k = c.m_nNeighbours - 1;
             c.m_bMayUp = c.m_bMayDown = c.m_bMayLeft = c.m_bMayRight = 1;
         }
         int r = k == 1 ? 1 : (k >= 2 && k <= 4) ? RandomIn(random, k) : 0;
         char dir = 0;
-        if (r == 1) dir = up ? 'u' : down ? 'd' : left ? 'l' : right ? 'r' : 0;
-        else if (r == 2) dir = up ? (down ? 'd' : left ? 'l' : right ? 'r' : 0)
-                             : down ? (left ? 'l' : right ? 'r' : 0) : (right ? 'r' : 0);
-        else if (r == 3) dir = right ? 'r' : left ? 'l' : 0;
-        else if (r == 4) dir = right ? 'r' : 0;
+        if (r == 1)
+            dir = up ? 'u' : down ? 'd' : left ? 'l' : right ? 'r' : 0;
+        else if (r == 2)
+            dir = up     ? (down    ? 'd'
+                            : left  ? 'l'
+                            : right ? 'r'
+                                    : 0)
+                  : down ? (left    ? 'l'
+                            : right ? 'r'
+                                    : 0)
+                         : (right ? 'r' : 0);
+        else if (r == 3)
+            dir = right ? 'r' : left ? 'l' : 0;
+        else if (r == 4)
+            dir = right ? 'r' : 0;
         switch (dir) {
-        case 'u': --f.m_nBlankRow; f.Cell(f.m_nBlankCol, f.m_nBlankRow).m_bMayDown = 0; break;
-        case 'd': ++f.m_nBlankRow; f.Cell(f.m_nBlankCol, f.m_nBlankRow).m_bMayUp = 0; break;
-        case 'l': --f.m_nBlankCol; f.Cell(f.m_nBlankCol, f.m_nBlankRow).m_bMayRight = 0; break;
-        case 'r': ++f.m_nBlankCol; f.Cell(f.m_nBlankCol, f.m_nBlankRow).m_bMayLeft = 0; break;
+        case 'u':
+            --f.m_nBlankRow;
+            f.Cell(f.m_nBlankCol, f.m_nBlankRow).m_bMayDown = 0;
+            break;
+        case 'd':
+            ++f.m_nBlankRow;
+            f.Cell(f.m_nBlankCol, f.m_nBlankRow).m_bMayUp = 0;
+            break;
+        case 'l':
+            --f.m_nBlankCol;
+            f.Cell(f.m_nBlankCol, f.m_nBlankRow).m_bMayRight = 0;
+            break;
+        case 'r':
+            ++f.m_nBlankCol;
+            f.Cell(f.m_nBlankCol, f.m_nBlankRow).m_bMayLeft = 0;
+            break;
         }
         CFieldRect& to = f.Cell(f.m_nBlankCol, f.m_nBlankRow);
         std::swap(c.m_nTile, to.m_nTile);
@@ -217,7 +246,7 @@ TEST(Shuffle, MatchesTheRulesStepByStepIncludingStaleMarks) {
             random.Seed(seed);
             for (int i = 0; i < 6; ++i) {
                 const int c = random.Draw() % int(n), r = random.Draw() % int(n);
-                int32_t CFieldRect::* const marks[4] = {&CFieldRect::m_bMayUp, &CFieldRect::m_bMayDown,
+                int32_t CFieldRect::*const marks[4] = {&CFieldRect::m_bMayUp, &CFieldRect::m_bMayDown,
                                                        &CFieldRect::m_bMayLeft, &CFieldRect::m_bMayRight};
                 const auto mark = marks[random.Draw() % 4];
                 walked.Cell(c, r).*mark = 0;

@@ -79,16 +79,22 @@ Mismatch CompareSampled(const QImage& logical, const QImage& device, qreal ratio
             bool checked = true, match = false;
             for (int y : ys)
                 for (int x : xs) {
-                    if (!mask.On(x, y)) checked = false;
-                    else if (At(logical, x, y) == At(device, dx, dy)) match = true;
+                    if (!mask.On(x, y))
+                        checked = false;
+                    else if (At(logical, x, y) == At(device, dx, dy))
+                        match = true;
                 }
             if (!checked || match) continue;
             ++out.count;
             if (At(device, dx, dy) == (kFace & 0xFFFFFF)) ++out.faceShowing;
             if (out.first.isEmpty())
                 out.first = QString("device (%1, %2) is %3, logical (%4, %5) is %6")
-                                .arg(dx).arg(dy).arg(Describe(device.pixel(dx, dy)))
-                                .arg(xs[0]).arg(ys[0]).arg(Describe(logical.pixel(xs[0], ys[0])));
+                                .arg(dx)
+                                .arg(dy)
+                                .arg(Describe(device.pixel(dx, dy)))
+                                .arg(xs[0])
+                                .arg(ys[0])
+                                .arg(Describe(logical.pixel(xs[0], ys[0])));
         }
     }
     return out;
@@ -171,17 +177,39 @@ private slots:
         auto dlg = OpenMainWindow();
         Prepare(*dlg, Look::Title);
         const QImage img = kit::testing::RenderClientAt(*dlg, 2, false);
-        struct Ref { int x, y; QRgb colour; };
+        struct Ref {
+            int x, y;
+            QRgb colour;
+        };
         const Ref refs[] = {
-            {0, 0, kFace}, {1, 1, Rgb(255, 255, 255)}, {584, 322, Rgb(64, 64, 64)}, {583, 321, Rgb(128, 128, 128)},
-            {6, 6, Rgb(128, 128, 128)}, {7, 7, Rgb(64, 64, 64)}, {578, 316, Rgb(255, 255, 255)}, {577, 315, kFace},
-            {82, 287, Rgb(135, 0, 0)}, {106, 287, Rgb(255, 135, 0)}, {86, 291, Rgb(39, 0, 0)},
-            {91, 291, Rgb(39, 0, 0)}, {110, 291, Rgb(255, 39, 0)}, {85, 291, Rgb(255, 0, 0)},
-            {80, 285, Rgb(255, 255, 255)}, {103, 284, Rgb(128, 128, 128)}, {104, 285, Rgb(64, 64, 64)},
-            {191, 37, Rgb(235, 235, 255)}, {189, 35, Rgb(240, 240, 240)}, {211, 69, Rgb(150, 150, 150)},
-            {243, 35, Rgb(150, 150, 150)}, {265, 69, Rgb(220, 220, 220)}, {216, 35, Rgb(220, 220, 220)},
-            {275, 13, Rgb(255, 255, 255)}, {572, 310, Rgb(64, 64, 64)}, {280, 18, Rgb(128, 128, 128)},
-            {290, 300, Rgb(245, 245, 255)}, {285, 23, Rgb(0, 0, 0)},
+            {0, 0, kFace},
+            {1, 1, Rgb(255, 255, 255)},
+            {584, 322, Rgb(64, 64, 64)},
+            {583, 321, Rgb(128, 128, 128)},
+            {6, 6, Rgb(128, 128, 128)},
+            {7, 7, Rgb(64, 64, 64)},
+            {578, 316, Rgb(255, 255, 255)},
+            {577, 315, kFace},
+            {82, 287, Rgb(135, 0, 0)},
+            {106, 287, Rgb(255, 135, 0)},
+            {86, 291, Rgb(39, 0, 0)},
+            {91, 291, Rgb(39, 0, 0)},
+            {110, 291, Rgb(255, 39, 0)},
+            {85, 291, Rgb(255, 0, 0)},
+            {80, 285, Rgb(255, 255, 255)},
+            {103, 284, Rgb(128, 128, 128)},
+            {104, 285, Rgb(64, 64, 64)},
+            {191, 37, Rgb(235, 235, 255)},
+            {189, 35, Rgb(240, 240, 240)},
+            {211, 69, Rgb(150, 150, 150)},
+            {243, 35, Rgb(150, 150, 150)},
+            {265, 69, Rgb(220, 220, 220)},
+            {216, 35, Rgb(220, 220, 220)},
+            {275, 13, Rgb(255, 255, 255)},
+            {572, 310, Rgb(64, 64, 64)},
+            {280, 18, Rgb(128, 128, 128)},
+            {290, 300, Rgb(245, 245, 255)},
+            {285, 23, Rgb(0, 0, 0)},
         };
         for (const Ref& r : refs)
             for (int dy = 0; dy < 2; ++dy)
@@ -189,8 +217,12 @@ private slots:
                     const int x = 2 * r.x + dx, y = 2 * r.y + dy;
                     QVERIFY2(At(img, x, y) == (r.colour & 0xFFFFFF),
                              qPrintable(QString("device (%1, %2) of logical (%3, %4) is %5, expected %6")
-                                            .arg(x).arg(y).arg(r.x).arg(r.y)
-                                            .arg(Describe(img.pixel(x, y))).arg(Describe(r.colour))));
+                                            .arg(x)
+                                            .arg(y)
+                                            .arg(r.x)
+                                            .arg(r.y)
+                                            .arg(Describe(img.pixel(x, y)))
+                                            .arg(Describe(r.colour))));
                 }
         dlg->DestroyWindow();
     }
@@ -205,13 +237,17 @@ private slots:
                                dlg->Game().m_field.Cell(0, 0).m_rect};
         for (CRect r : areas) {
             r.DeflateRect(2);
-            QVERIFY2(MixedBlocks(device, r) >= 10, qPrintable(QString("text at (%1, %2) is enlarged").arg(r.left).arg(r.top)));
+            QVERIFY2(MixedBlocks(device, r) >= 10,
+                     qPrintable(QString("text at (%1, %2) is enlarged").arg(r.left).arg(r.top)));
             const CRect small = InkBounds(logical, r);
             const CRect big = InkBounds(device, CRect(2 * r.left, 2 * r.top, 2 * r.right, 2 * r.bottom));
             QVERIFY(!small.IsRectEmpty());
             QVERIFY2(std::abs(big.Height() - 2 * small.Height()) <= 2 && std::abs(big.Width() - 2 * small.Width()) <= 3,
                      qPrintable(QString("ink %1 x %2 at ratio 1, %3 x %4 at ratio 2")
-                                    .arg(small.Width()).arg(small.Height()).arg(big.Width()).arg(big.Height())));
+                                    .arg(small.Width())
+                                    .arg(small.Height())
+                                    .arg(big.Width())
+                                    .arg(big.Height())));
         }
         dlg->DestroyWindow();
     }
@@ -220,8 +256,8 @@ private slots:
         QTest::addColumn<qreal>("ratio");
         QTest::addColumn<Look>("look");
         for (qreal ratio : {2.0, 1.25, 1.5, 1.75}) {
-            for (auto [name, look] : {std::pair{"title", Look::Title}, std::pair{"4x4", Look::Board4},
-                                      std::pair{"10x10", Look::Board10}})
+            for (auto [name, look] :
+                 {std::pair{"title", Look::Title}, std::pair{"4x4", Look::Board4}, std::pair{"10x10", Look::Board10}})
                 QTest::addRow("%g %s", ratio, name) << ratio << look;
         }
     }
@@ -236,7 +272,9 @@ private slots:
         QCOMPARE(device.size(), QSize(qRound(585 * ratio), qRound(323 * ratio)));
         const Mismatch m = CompareSampled(logical, device, ratio, TextFree(logical, *dlg));
         QVERIFY2(m.count == 0, qPrintable(QString("%1 device pixels off (%2 show the background); first: %3")
-                                              .arg(m.count).arg(m.faceShowing).arg(m.first)));
+                                              .arg(m.count)
+                                              .arg(m.faceShowing)
+                                              .arg(m.first)));
         dlg->DestroyWindow();
     }
 
@@ -272,7 +310,10 @@ private slots:
                 const QRgb a = At(full, x, y), b = At(img, x, y);
                 if (a != b && differ++ == 0)
                     first = QString("(%1, %2): %3 after the updates, %4 painted whole")
-                                .arg(x).arg(y).arg(Describe(b)).arg(Describe(a));
+                                .arg(x)
+                                .arg(y)
+                                .arg(Describe(b))
+                                .arg(Describe(a));
             }
         QVERIFY2(differ == 0, qPrintable(QString("%1 device pixels differ; first %2").arg(differ).arg(first)));
         dlg->DestroyWindow();

@@ -24,9 +24,9 @@ private slots:
         QTemporaryDir tmp;
         const QString out = tmp.filePath(QStringLiteral("icon.png"));
         QProcess rsvg;
-        rsvg.start(QStringLiteral("rsvg-convert"), {QStringLiteral("--width"), QString::number(size),
-                                                    QStringLiteral("--height"), QString::number(size),
-                                                    QStringLiteral("--output"), out, dir + QStringLiteral("tilvara.svg")});
+        rsvg.start(QStringLiteral("rsvg-convert"),
+                   {QStringLiteral("--width"), QString::number(size), QStringLiteral("--height"), QString::number(size),
+                    QStringLiteral("--output"), out, dir + QStringLiteral("tilvara.svg")});
         QVERIFY2(rsvg.waitForFinished(20000) && rsvg.exitCode() == 0, rsvg.readAllStandardError().constData());
         QCOMPARE(png, QImage(out).convertToFormat(QImage::Format_ARGB32));
 

@@ -45,8 +45,7 @@ void AboutTest::framesPingPong_data() {
     QTest::addColumn<int>("steps");
     QTest::addColumn<int>("frame");
     const int expected[] = {0, 1, 2, 3, 4, 5, 6, 5, 4, 3, 2, 1, 0, 1, 2};
-    for (int n = 0; n < int(std::size(expected)); ++n)
-        QTest::addRow("%d s", n) << n << expected[n];
+    for (int n = 0; n < int(std::size(expected)); ++n) QTest::addRow("%d s", n) << n << expected[n];
     QTest::newRow("24 s") << 24 << 0;
     QTest::newRow("30 s") << 30 << 6;
 }

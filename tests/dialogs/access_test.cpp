@@ -25,7 +25,9 @@ namespace {
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
-QAccessibleInterface* FrameOf(CDialog& d) { return QAccessible::queryAccessibleInterface(kit::testing::FrameWidget(d)); }
+QAccessibleInterface* FrameOf(CDialog& d) {
+    return QAccessible::queryAccessibleInterface(kit::testing::FrameWidget(d));
+}
 
 // Every interface below root, depth first.
 void Walk(QAccessibleInterface* root, std::vector<QAccessibleInterface*>& out) {
@@ -89,10 +91,12 @@ private slots:
                                                               {R::StaticText, "Введи свое имя:"},
                                                               {R::EditableText, "Введи свое имя:"}};
         QTest::newRow("help") << 2 << U("Tilvara")
-                              << std::vector<Shown>{{R::StaticText, "ПРАВИЛА ИГРЫ"},
-                                                    {R::StaticText, "1. Игра начинается после щелчка по кнопке \"И\". Задача играющего"},
-                                                    {R::Button, "Правила игры"},
-                                                    {R::Button, "Управление игрой"}};
+                              << std::vector<Shown>{
+                                     {R::StaticText, "ПРАВИЛА ИГРЫ"},
+                                     {R::StaticText,
+                                      "1. Игра начинается после щелчка по кнопке \"И\". Задача играющего"},
+                                     {R::Button, "Правила игры"},
+                                     {R::Button, "Управление игрой"}};
         QTest::newRow("title") << 3 << U("Сведения о создателях")
                                << std::vector<Shown>{{R::StaticText, "Идея и программа:"},
                                                      {R::StaticText, "tilvara.example"},
@@ -164,7 +168,8 @@ private slots:
             QVERIFY(five->state().checked);
             QVERIFY(!Find(frame, QAccessible::RadioButton, "4 x 4")->state().checked);
             QCOMPARE(d.GetCheckedRadioButton(IDC_SIZE_3, IDC_SIZE_10), IDC_SIZE_3 + 2);
-            QCOMPARE(QString::fromStdString(d.GetDlgItemText(IDC_STEPS).Bytes()), QString::number(TrainingThreshold(5)));
+            QCOMPARE(QString::fromStdString(d.GetDlgItemText(IDC_STEPS).Bytes()),
+                     QString::number(TrainingThreshold(5)));
         });
     }
 
@@ -181,7 +186,8 @@ private slots:
             QCOMPARE(text->characterCount(), 4);
             int start = -1, end = -1;
             for (auto type : {QAccessible::WordBoundary, QAccessible::CharBoundary, QAccessible::LineBoundary}) {
-                QCOMPARE(text->textAtOffset(4, type, &start, &end), type == QAccessible::LineBoundary ? QString("1234") : QString());
+                QCOMPARE(text->textAtOffset(4, type, &start, &end),
+                         type == QAccessible::LineBoundary ? QString("1234") : QString());
                 QCOMPARE(text->textAfterOffset(4, type, &start, &end), QString());
             }
             QCOMPARE(text->textAtOffset(0, QAccessible::WordBoundary, &start, &end), QString("1234"));

@@ -36,9 +36,7 @@ int CountTones(const QImage& img, const CRect& r, const Tones& t) {
     return std::min({CountColour(img, r, t.light), CountColour(img, r, t.dark), CountColour(img, r, t.face)});
 }
 
-QString NameOf(CDialog& d) {
-    return QString::fromStdString(d.GetDlgItemText(IDC_PLAYER_NAME).Bytes());
-}
+QString NameOf(CDialog& d) { return QString::fromStdString(d.GetDlgItemText(IDC_PLAYER_NAME).Bytes()); }
 
 }  // namespace
 
@@ -169,7 +167,11 @@ void CongratsTest::nameBoxKeepsOnlyWindows1251_data() {
     QTest::newRow("CJK and accents refused") << QString("日a本é") << QString("a") << QString("é");
     QTest::newRow("emoji refused") << QString::fromUtf8("x\xF0\x9F\x98\x80y") << QString("xy")
                                    << QString::fromUtf8("\xF0\x9F\x98\x80");
-    QTest::newRow("control refused") << QString("a\x01" "b\x7F" "c") << QString("abc") << QString();
+    QTest::newRow("control refused") << QString(
+                                            "a\x01"
+                                            "b\x7F"
+                                            "c")
+                                     << QString("abc") << QString();
     QTest::newRow("a paste with a letter refused") << QString() << QString() << QString("ł");
 }
 

@@ -74,8 +74,7 @@ void HelpTest::pageIsDrawnOnPaperInItsSlots() {
     const int W = img.width(), H = img.height();
     QCOMPARE(H, 458);
 
-    for (int i = 0; i < CHelpDlg::kLines; ++i)
-        QCOMPARE(dlg.m_lines[i], CString(SourcePage(page)[i]));
+    for (int i = 0; i < CHelpDlg::kLines; ++i) QCOMPARE(dlg.m_lines[i], CString(SourcePage(page)[i]));
 
     // Face outside, the sunken edge on the shrunk rectangle, paper inside.
     QCOMPARE(At(img, 1, 1), Rgb(212, 208, 200));

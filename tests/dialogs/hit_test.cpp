@@ -18,8 +18,10 @@ public:
     explicit CProbeDlg(UINT id) : CDialog(id) {}
     QList<int> commands;
     void DefWindowProc(const CMessage& m) override {
-        if (m.message == WM_COMMAND) commands << int(m.id);
-        else CDialog::DefWindowProc(m);
+        if (m.message == WM_COMMAND)
+            commands << int(m.id);
+        else
+            CDialog::DefWindowProc(m);
     }
 };
 

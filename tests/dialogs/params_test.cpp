@@ -4,10 +4,10 @@
 #include <QtTest>
 
 #include "DialogTestSupport.h"
-#include "tests/support/ScopedWorkDir.h"
 #include "kit/Dialog.h"
 #include "res/Resource.h"
 #include "res/Templates.h"
+#include "tests/support/ScopedWorkDir.h"
 #include "ui/dialogs/ParamsDlg.h"
 #include "ui/main/GameDlg.h"
 
@@ -193,8 +193,7 @@ void ParamsTest::sizePresets_data() {
     QTest::addColumn<int>("index");
     QTest::addColumn<uint>("preset");
     const uint presets[8] = {50, 100, 400, 900, 1500, 3500, 5000, 7000};
-    for (int i = 0; i < 8; ++i)
-        QTest::addRow("%dx%d", i + 3, i + 3) << i << presets[i];
+    for (int i = 0; i < 8; ++i) QTest::addRow("%dx%d", i + 3, i + 3) << i << presets[i];
 }
 
 void ParamsTest::sizePresets() {

@@ -69,8 +69,10 @@ void TitleTest::layoutAt262x170() {
     // Blue lines in the four bands, each no taller than the 18-pixel font,
     // nothing above the first band or in the gap before the last.
     const int W = 262, H = 170;
-    const CRect bands[4] = {{0, H / 7, W, 2 * H / 7}, {0, 2 * H / 7, W, 3 * H / 7},
-                            {0, 3 * H / 7, W, 4 * H / 7}, {0, 9 * H / 14, W, 11 * H / 14}};
+    const CRect bands[4] = {{0, H / 7, W, 2 * H / 7},
+                            {0, 2 * H / 7, W, 3 * H / 7},
+                            {0, 3 * H / 7, W, 4 * H / 7},
+                            {0, 9 * H / 14, W, 11 * H / 14}};
     for (const CRect& band : bands) {
         const QRect ink = InkBox(img, band, IsBlue);
         QVERIFY(!ink.isEmpty());
@@ -97,8 +99,7 @@ void TitleTest::copyButtonTogglesViews() {
         QCOMPARE(kit::testing::PendingUpdate(dlg), QRegion(img.rect()));
         kit::testing::RenderUpdate(dlg, img);
         const CRect text(0, 24, 262, 133);
-        if (click == 1)
-            QVERIFY(img.copy(ToQRect(text)) != credits.copy(ToQRect(text)));
+        if (click == 1) QVERIFY(img.copy(ToQRect(text)) != credits.copy(ToQRect(text)));
     }
     // Back in the credits view: exactly what the panel showed at opening, once
     // the pointer has left the button.

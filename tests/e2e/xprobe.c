@@ -11,7 +11,8 @@
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        fprintf(stderr, "usage: xprobe close WINDOW | pixel WINDOW X Y | top X Y | cover X Y W H | dark|hash WINDOW X Y W H\n");
+        fprintf(stderr,
+                "usage: xprobe close WINDOW | pixel WINDOW X Y | top X Y | cover X Y W H | dark|hash WINDOW X Y W H\n");
         return 2;
     }
     Display* d = XOpenDisplay(NULL);
@@ -54,8 +55,8 @@ int main(int argc, char** argv) {
         if (children) XFree(children);
     } else if (strcmp(argv[1], "cover") == 0 && argc == 6) {
         /* A plain window over the given screen rectangle, until killed. */
-        Window w2 = XCreateSimpleWindow(d, DefaultRootWindow(d), atoi(argv[2]), atoi(argv[3]),
-                                        (unsigned)atoi(argv[4]), (unsigned)atoi(argv[5]), 0, 0, 0);
+        Window w2 = XCreateSimpleWindow(d, DefaultRootWindow(d), atoi(argv[2]), atoi(argv[3]), (unsigned)atoi(argv[4]),
+                                        (unsigned)atoi(argv[5]), 0, 0, 0);
         XSetWindowAttributes attr;
         attr.override_redirect = True;
         XChangeWindowAttributes(d, w2, CWOverrideRedirect, &attr);

@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <string>
 
-
 // The loaders work on the relative folder GamesFiles. Each input runs inside a private
 // temporary folder (on tmpfs where there is one, as failed loads write fresh files) and
 // the working directory is put back afterwards, so libFuzzer's own relative paths hold.

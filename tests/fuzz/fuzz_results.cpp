@@ -3,8 +3,8 @@
 // loaded tables then take a ranked result and give it back.
 #include <filesystem>
 
-#include "leaderboard/GameState.h"
 #include "base/Exceptions.h"
+#include "leaderboard/GameState.h"
 #include "tests/fuzz/FuzzDir.h"
 #include "tests/support/FakeSessionHost.h"
 

@@ -14,8 +14,9 @@ namespace {
 
 // ASCII letters that Latin Extended-A has an accented form of; others stay.
 char32_t Accented(char32_t c) {
-    static const char32_t kUpper[26] = {0x100, 'B', 0x106, 0x10E, 0x112, 'F', 0x11C, 0x124, 0x128, 0x134, 0x136, 0x139, 'M',
-                                        0x143, 0x14C, 'P', 'Q', 0x154, 0x15A, 0x164, 0x16A, 'V', 0x174, 'X', 0x176, 0x179};
+    static const char32_t kUpper[26] = {0x100, 'B',   0x106, 0x10E, 0x112, 'F',   0x11C, 0x124, 0x128,
+                                        0x134, 0x136, 0x139, 'M',   0x143, 0x14C, 'P',   'Q',   0x154,
+                                        0x15A, 0x164, 0x16A, 'V',   0x174, 'X',   0x176, 0x179};
     if (c >= 'A' && c <= 'Z') return kUpper[c - 'A'];
     if (c >= 'a' && c <= 'z') {
         const char32_t u = kUpper[c - 'a'];

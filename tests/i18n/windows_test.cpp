@@ -131,17 +131,21 @@ void CheckControls(Findings& f, const QString& window, QWidget* client, bool pse
             const QRect need = QFontMetrics(l->font()).boundingRect(QRect(0, 0, l->width(), 10000),
                                                                     int(l->alignment()) | Qt::TextWordWrap, text);
             if (need.height() > l->height())
-                f.Fault(window + " \"" + text + "\"", QString("needs %1 px of height, has %2").arg(need.height()).arg(l->height()));
+                f.Fault(window + " \"" + text + "\"",
+                        QString("needs %1 px of height, has %2").arg(need.height()).arg(l->height()));
             const QStringList words = text.split(u' ', Qt::SkipEmptyParts);
             for (const QString& word : words)
-                if (TextWidth(l, word) > l->width()) f.Fault(window + " \"" + text + "\"", "a word is wider than the label");
+                if (TextWidth(l, word) > l->width())
+                    f.Fault(window + " \"" + text + "\"", "a word is wider than the label");
             room = std::numeric_limits<int>::max();
         }
-        if (!client->rect().contains(w->geometry())) f.Fault(window + " " + w->metaObject()->className(), "leaves the window");
+        if (!client->rect().contains(w->geometry()))
+            f.Fault(window + " " + w->metaObject()->className(), "leaves the window");
         if (text.isEmpty()) continue;
         f.Text(window + " \"" + text + "\"", Plain(text), &w->font(), pseudo);
         if (TextWidth(w, text) > room)
-            f.Fault(window + " \"" + text + "\"", QString("is %1 px wide in a place of %2").arg(TextWidth(w, text)).arg(room));
+            f.Fault(window + " \"" + text + "\"",
+                    QString("is %1 px wide in a place of %2").arg(TextWidth(w, text)).arg(room));
     }
 }
 
@@ -149,7 +153,8 @@ void WalkAccess(Findings& f, const QString& window, QAccessibleInterface* i, boo
     if (!i || depth > 6) return;
     for (auto t : {QAccessible::Name, QAccessible::Description, QAccessible::Value}) {
         const QString s = i->text(t);
-        if (!s.isEmpty() && i->role() != QAccessible::EditableText) f.Text(window + " (screen reader)", s, nullptr, pseudo);
+        if (!s.isEmpty() && i->role() != QAccessible::EditableText)
+            f.Text(window + " (screen reader)", s, nullptr, pseudo);
     }
     for (int c = 0; c < i->childCount(); ++c) WalkAccess(f, window, i->child(c), pseudo, depth + 1);
 }
@@ -194,7 +199,7 @@ void CheckWindow(Findings& f, const QString& window, CWnd& wnd, bool pseudo) {
 struct Dialog {
     const char* name;
     std::function<std::unique_ptr<CDialog>()> make;
-    QSize client;  // the specified client size
+    QSize client;                          // the specified client size
     std::function<void(CDialog&)> before;  // brings it to a further state
 };
 
@@ -213,7 +218,8 @@ private slots:
     void everyTextFits_data() {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("folder");
-        QTest::newRow("ru") << "" << "";
+        QTest::newRow("ru") << ""
+                            << "";
         for (const QString& l : QString(TILVARA_LANGUAGES).split(u';', Qt::SkipEmptyParts))
             QTest::newRow(qPrintable(l)) << l << TILVARA_LOCALE_BUILD_DIR;
         QTest::newRow("pseudo") << "xx" << TILVARA_PSEUDO_LOCALE_DIR;
@@ -286,37 +292,57 @@ private slots:
         CloseThroughTheWindow(*dlg);
 
         const Dialog dialogs[] = {
-            {"settings", [] {
+            {"settings",
+             [] {
                  auto p = std::make_unique<CParamsDlg>();
                  p->m_steps = 100;
                  p->m_sizeIndex = 7;
                  return std::unique_ptr<CDialog>(std::move(p));
-             }, {346, 178}, nullptr},
-            {"congratulation", [] {
+             },
+             {346, 178},
+             nullptr},
+            {"congratulation",
+             [] {
                  auto p = std::make_unique<CCongratsDlg>();
                  p->m_nPlaceTotal = 1;
                  p->m_nPlaceMoves = 10;
                  p->m_nPlaceTime = 3;
                  return std::unique_ptr<CDialog>(std::move(p));
-             }, {358, 328}, nullptr},
-            {"congratulation, a letter refused", [] {
+             },
+             {358, 328},
+             nullptr},
+            {"congratulation, a letter refused",
+             [] {
                  auto p = std::make_unique<CCongratsDlg>();
                  p->m_nPlaceTime = 1;
                  return std::unique_ptr<CDialog>(std::move(p));
-             }, {358, 328}, [](CDialog& d) { kit::testing::TypeText(d, QString::fromUtf8("Łł")); }},
-            {"rules", [] {
+             },
+             {358, 328},
+             [](CDialog& d) { kit::testing::TypeText(d, QString::fromUtf8("Łł")); }},
+            {"rules",
+             [] {
                  auto p = std::make_unique<CHelpDlg>();
                  p->m_page = 1;
                  return std::unique_ptr<CDialog>(std::move(p));
-             }, {526, 458}, nullptr},
-            {"controls", [] {
+             },
+             {526, 458},
+             nullptr},
+            {"controls",
+             [] {
                  auto p = std::make_unique<CHelpDlg>();
                  p->m_page = 2;
                  return std::unique_ptr<CDialog>(std::move(p));
-             }, {526, 458}, nullptr},
+             },
+             {526, 458},
+             nullptr},
             {"about", [] { return std::unique_ptr<CDialog>(std::make_unique<CAboutDlg>()); }, {330, 126}, nullptr},
-            {"title panel", [] { return std::unique_ptr<CDialog>(std::make_unique<CTitleDlg>()); }, {262, 170}, nullptr},
-            {"title panel, product", [] { return std::unique_ptr<CDialog>(std::make_unique<CTitleDlg>()); }, {262, 170},
+            {"title panel",
+             [] { return std::unique_ptr<CDialog>(std::make_unique<CTitleDlg>()); },
+             {262, 170},
+             nullptr},
+            {"title panel, product",
+             [] { return std::unique_ptr<CDialog>(std::make_unique<CTitleDlg>()); },
+             {262, 170},
              [](CDialog& d) { static_cast<CTitleDlg&>(d).m_showProduct = 1; }},
         };
         for (const Dialog& d : dialogs) {

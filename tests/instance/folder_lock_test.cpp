@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // One running copy per data folder: the lock, and a second start's request to the owner.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -220,6 +220,7 @@ TEST_F(FolderLockTest, AnotherUsersLockOrSocketDoesNotKeepTheOwnerOut) {
         char reply[8] = {};
         ::_exit(::read(fd, reply, sizeof reply) > 0 ? 1 : 0);
     }
-    EXPECT_EQ(static_cast<int>(ServeUntilEnded(&owner, stranger, [&](const std::string&) { return ++raised, true; })), 0);
+    EXPECT_EQ(static_cast<int>(ServeUntilEnded(&owner, stranger, [&](const std::string&) { return ++raised, true; })),
+              0);
     EXPECT_EQ(raised, 0);
 }

@@ -181,14 +181,16 @@ void DcTest::fontCellAndWidthAsAsked() {
     QFETCH(int, weight);
     const QByteArray f = face.toLatin1();
     CFont font;
-    QVERIFY(font.CreateFont(height, width, 0, 0, weight, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, face.isEmpty() ? nullptr : f.constData()));
+    QVERIFY(font.CreateFont(height, width, 0, 0, weight, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
+                            face.isEmpty() ? nullptr : f.constData()));
     CDC dc;
     dc.CreateCompatibleDC(nullptr);
     CFont* old = dc.SelectObject(&font);
     TEXTMETRIC tm;
     dc.GetTextMetrics(&tm);
     QVERIFY2(std::abs(tm.tmHeight - height) <= 1, qPrintable(QString("cell %1").arg(tm.tmHeight)));
-    if (width > 0) QVERIFY2(std::abs(tm.tmAveCharWidth - width) <= 1, qPrintable(QString("avg %1").arg(tm.tmAveCharWidth)));
+    if (width > 0)
+        QVERIFY2(std::abs(tm.tmAveCharWidth - width) <= 1, qPrintable(QString("avg %1").arg(tm.tmAveCharWidth)));
     QCOMPARE(dc.GetTextExtent(CString("x")).cy, tm.tmHeight);
     const QString family = kit::testing::QtFont(font).family();
     QCOMPARE(family, face.startsWith("Times") ? QString("Liberation Serif") : QString("Liberation Sans"));
@@ -293,8 +295,12 @@ void DcTest::paintOfARegionChangesItAlone() {
                 const QRgb want = region.contains(QPoint(x, y)) ? Px(whole, x, y) : Q(mark);
                 if (Px(img, x, y) != want)
                     QFAIL(qPrintable(QString("region at (%1, %2): pixel (%3, %4) is %5, expected %6")
-                                         .arg(region.boundingRect().x()).arg(region.boundingRect().y())
-                                         .arg(x).arg(y).arg(Px(img, x, y), 6, 16, QChar('0')).arg(want, 6, 16, QChar('0'))));
+                                         .arg(region.boundingRect().x())
+                                         .arg(region.boundingRect().y())
+                                         .arg(x)
+                                         .arg(y)
+                                         .arg(Px(img, x, y), 6, 16, QChar('0'))
+                                         .arg(want, 6, 16, QChar('0'))));
             }
     }
     dlg.DestroyWindow();

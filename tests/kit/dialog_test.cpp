@@ -9,28 +9,44 @@
 
 namespace {
 
-const CMenuTemplate kMenu{130, {
-    {"И&гра", 0, {{"&Поле", 32771}, {nullptr, 0}, {"&Выход", 32772}}},
-    {"Справ&ка", 0, {{"&Правила", 32780}}},
-}};
+const CMenuTemplate kMenu{130,
+                          {
+                              {"И&гра", 0, {{"&Поле", 32771}, {nullptr, 0}, {"&Выход", 32772}}},
+                              {"Справ&ка", 0, {{"&Правила", 32780}}},
+                          }};
 
-const CDialogTemplate kMainTemplate{102, "Tilvara", 0, 0, 390, 199,
-                                    WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, &kMenu,
+const CDialogTemplate kMainTemplate{102,
+                                    "Tilvara",
+                                    0,
+                                    0,
+                                    390,
+                                    199,
+                                    WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
+                                    &kMenu,
                                     {{CtlKind::LText, IDC_STATIC, "1", 57, 185, 8, 8, WS_DISABLED}}};
 
-const CDialogTemplate kParamsTemplate{131, "Параметры", 0, 0, 231, 110, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, nullptr, {
-    {CtlKind::DefPushButton, IDOK, "OK", 119, 89, 37, 14, WS_TABSTOP},
-    {CtlKind::PushButton, IDCANCEL, "Отмена", 180, 89, 37, 14, WS_TABSTOP},
-    {CtlKind::FlatPushButton, 1016, "<", 126, 57, 9, 10, WS_TABSTOP},
-    {CtlKind::Edit, 1025, nullptr, 137, 35, 64, 14, WS_TABSTOP | WS_BORDER | ES_CENTER | ES_AUTOHSCROLL},
-    {CtlKind::GroupBox, IDC_STATIC, "Размер поля", 14, 7, 89, 79},
-    {CtlKind::AutoRadioButton, 1026, "3 x 3", 22, 22, 31, 10, WS_GROUP},
-    {CtlKind::AutoRadioButton, 1027, "4 x 4", 22, 38, 31, 10},
-    {CtlKind::AutoRadioButton, 1028, "5 x 5", 22, 54, 31, 10},
-    {CtlKind::LText, IDC_STATIC, "1000", 127, 69, 17, 8, WS_GROUP},
-    {CtlKind::AutoRadioButton, 1040, "&Us", 22, 70, 31, 10},  // another group after the static
-    {CtlKind::Edit, 1037, nullptr, 89, 163, 62, 14, WS_TABSTOP | WS_BORDER},
-}};
+const CDialogTemplate kParamsTemplate{
+    131,
+    "Параметры",
+    0,
+    0,
+    231,
+    110,
+    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+    nullptr,
+    {
+        {CtlKind::DefPushButton, IDOK, "OK", 119, 89, 37, 14, WS_TABSTOP},
+        {CtlKind::PushButton, IDCANCEL, "Отмена", 180, 89, 37, 14, WS_TABSTOP},
+        {CtlKind::FlatPushButton, 1016, "<", 126, 57, 9, 10, WS_TABSTOP},
+        {CtlKind::Edit, 1025, nullptr, 137, 35, 64, 14, WS_TABSTOP | WS_BORDER | ES_CENTER | ES_AUTOHSCROLL},
+        {CtlKind::GroupBox, IDC_STATIC, "Размер поля", 14, 7, 89, 79},
+        {CtlKind::AutoRadioButton, 1026, "3 x 3", 22, 22, 31, 10, WS_GROUP},
+        {CtlKind::AutoRadioButton, 1027, "4 x 4", 22, 38, 31, 10},
+        {CtlKind::AutoRadioButton, 1028, "5 x 5", 22, 54, 31, 10},
+        {CtlKind::LText, IDC_STATIC, "1000", 127, 69, 17, 8, WS_GROUP},
+        {CtlKind::AutoRadioButton, 1040, "&Us", 22, 70, 31, 10},  // another group after the static
+        {CtlKind::Edit, 1037, nullptr, 89, 163, 62, 14, WS_TABSTOP | WS_BORDER},
+    }};
 
 class CMainDlg : public CDialog {
 public:
@@ -40,9 +56,9 @@ public:
     void OnNewBoard() { log << "new board"; }
     const CMessageMap* GetMessageMap() const override {
         static const CMessageMap map(CDialog::GetMessageMap(), {
-            OnMsg<WM_KEYDOWN>(&CMainDlg::OnKeyDown),
-            OnCommand(32771, &CMainDlg::OnNewBoard),
-        });
+                                                                   OnMsg<WM_KEYDOWN>(&CMainDlg::OnKeyDown),
+                                                                   OnCommand(32771, &CMainDlg::OnNewBoard),
+                                                               });
         return &map;
     }
 };
@@ -65,9 +81,9 @@ public:
     void OnSize(UINT id) { log << QString::number(id); }
     const CMessageMap* GetMessageMap() const override {
         static const CMessageMap map(CDialog::GetMessageMap(), {
-            OnCommand(1016, &CParamsDlg::OnStep),
-            OnCommandRange(1026, 1040, &CParamsDlg::OnSize),
-        });
+                                                                   OnCommand(1016, &CParamsDlg::OnStep),
+                                                                   OnCommandRange(1026, 1040, &CParamsDlg::OnSize),
+                                                               });
         return &map;
     }
 };
@@ -216,15 +232,33 @@ void DialogTest::exchangeFailures_data() {
     QTest::addColumn<QString>("message");  // empty: accepted
     QTest::addColumn<uint>("stepsAfter");
     QTest::addColumn<int>("failedId");
-    QTest::newRow("blanks around") << " 250\t" << "" << "" << 250u << 0;
-    QTest::newRow("letters") << "abc" << "" << "Please enter a positive integer." << 100u << 1025;
-    QTest::newRow("minus") << "-5" << "" << "Please enter a positive integer." << 100u << 1025;
-    QTest::newRow("empty") << "" << "" << "Please enter a positive integer." << 100u << 1025;
-    QTest::newRow("text after number") << "12 3" << "" << "Please enter a positive integer." << 100u << 1025;
-    QTest::newRow("zero") << "0" << "" << "Please enter an integer between 1 and 10000." << 0u << 1025;
-    QTest::newRow("above") << "10001" << "" << "Please enter an integer between 1 and 10000." << 10001u << 1025;
-    QTest::newRow("too long for 32 bits") << "99999999999" << "" << "Please enter an integer between 1 and 10000." << 4294967295u << 1025;
-    QTest::newRow("name too long") << "7" << "abcdefghijk" << "Please enter no more than 10 characters." << 7u << 1037;
+    QTest::newRow("blanks around") << " 250\t"
+                                   << ""
+                                   << "" << 250u << 0;
+    QTest::newRow("letters") << "abc"
+                             << ""
+                             << "Please enter a positive integer." << 100u << 1025;
+    QTest::newRow("minus") << "-5"
+                           << ""
+                           << "Please enter a positive integer." << 100u << 1025;
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "Please enter a positive integer." << 100u << 1025;
+    QTest::newRow("text after number") << "12 3"
+                                       << ""
+                                       << "Please enter a positive integer." << 100u << 1025;
+    QTest::newRow("zero") << "0"
+                          << ""
+                          << "Please enter an integer between 1 and 10000." << 0u << 1025;
+    QTest::newRow("above") << "10001"
+                           << ""
+                           << "Please enter an integer between 1 and 10000." << 10001u << 1025;
+    QTest::newRow("too long for 32 bits") << "99999999999"
+                                          << ""
+                                          << "Please enter an integer between 1 and 10000." << 4294967295u << 1025;
+    QTest::newRow("name too long") << "7"
+                                   << "abcdefghijk"
+                                   << "Please enter no more than 10 characters." << 7u << 1037;
 }
 
 void DialogTest::exchangeFailures() {
@@ -256,9 +290,9 @@ void DialogTest::exchangeFailures() {
     QCOMPARE(boxes.calls.size(), size_t(1));
     QCOMPARE(boxes.calls[0].text, message);
     QCOMPARE(boxes.calls[0].type & MB_ICONMASK, MB_ICONEXCLAMATION);
-    QCOMPARE(dlg.m_nModalResult, 0);  // stays open
+    QCOMPARE(dlg.m_nModalResult, 0);                      // stays open
     QCOMPARE(dlg.m_sizeIndex, failedId == 1025 ? 1 : 0);  // nothing after the failure is taken
-    QCOMPARE(focusDuringBox, dlg.GetDlgItem(IDCANCEL));  // box first, then the focus moves
+    QCOMPARE(focusDuringBox, dlg.GetDlgItem(IDCANCEL));   // box first, then the focus moves
     QCOMPARE(kit::testing::FocusIn(dlg), dlg.GetDlgItem(failedId));
     QLineEdit* e = Edit(dlg, failedId);
     QCOMPARE(e->selectedText(), e->text());

@@ -17,9 +17,9 @@ public:
     void OnOK() override { log << "OnOK"; }
     const CMessageMap* GetMessageMap() const override {
         static const CMessageMap map(CDialog::GetMessageMap(), {
-            OnCommand(100, &CBaseDlg::OnShared),
-            OnCommand(102, &CBaseDlg::OnBaseOnly),
-        });
+                                                                   OnCommand(100, &CBaseDlg::OnShared),
+                                                                   OnCommand(102, &CBaseDlg::OnBaseOnly),
+                                                               });
         return &map;
     }
 };
@@ -38,28 +38,32 @@ public:
     void OnLButtonUp(UINT, CPoint p) { log << QString("lup %1,%2").arg(p.x).arg(p.y); }
     void OnRButtonDown(UINT, CPoint p) { log << QString("rdown %1,%2").arg(p.x).arg(p.y); }
     void OnMouseMove(UINT flags, CPoint p) { log << QString("move %1,%2 %3").arg(p.x).arg(p.y).arg(flags); }
-    void OnKeyDown(UINT c, UINT n, UINT f) { log << QString("down %1 %2 %3").arg(QChar(c)).arg(n).arg((f & KF_REPEAT) ? "rep" : "new"); }
+    void OnKeyDown(UINT c, UINT n, UINT f) {
+        log << QString("down %1 %2 %3").arg(QChar(c)).arg(n).arg((f & KF_REPEAT) ? "rep" : "new");
+    }
     void OnKeyUp(UINT c, UINT, UINT) { log << QString("up %1").arg(QChar(c)); }
-    void OnThrowFile() { throw CFileException("Cannot write the file GamesFiles/Results.RES.", "GamesFiles/Results.RES"); }
+    void OnThrowFile() {
+        throw CFileException("Cannot write the file GamesFiles/Results.RES.", "GamesFiles/Results.RES");
+    }
     void OnThrowMemory() { throw std::bad_alloc(); }
     void OnThrowOther() { throw std::runtime_error("other failure"); }
     const CMessageMap* GetMessageMap() const override {
         static const CMessageMap map(CBaseDlg::GetMessageMap(), {
-            OnCommand(100, &CDerivedDlg::OnFirst),
-            OnCommand(100, &CDerivedDlg::OnSecond),
-            OnCommandRange(200, 209, &CDerivedDlg::OnRange),
-            OnMsg<WM_CLOSE>(&CDerivedDlg::OnClose),
-            OnMsg<WM_TIMER>(&CDerivedDlg::OnTimer),
-            OnMsg<WM_LBUTTONDOWN>(&CDerivedDlg::OnLButtonDown),
-            OnMsg<WM_LBUTTONUP>(&CDerivedDlg::OnLButtonUp),
-            OnMsg<WM_RBUTTONDOWN>(&CDerivedDlg::OnRButtonDown),
-            OnMsg<WM_MOUSEMOVE>(&CDerivedDlg::OnMouseMove),
-            OnMsg<WM_KEYDOWN>(&CDerivedDlg::OnKeyDown),
-            OnMsg<WM_KEYUP>(&CDerivedDlg::OnKeyUp),
-            OnCommand(300, &CDerivedDlg::OnThrowFile),
-            OnCommand(301, &CDerivedDlg::OnThrowMemory),
-            OnCommand(302, &CDerivedDlg::OnThrowOther),
-        });
+                                                                    OnCommand(100, &CDerivedDlg::OnFirst),
+                                                                    OnCommand(100, &CDerivedDlg::OnSecond),
+                                                                    OnCommandRange(200, 209, &CDerivedDlg::OnRange),
+                                                                    OnMsg<WM_CLOSE>(&CDerivedDlg::OnClose),
+                                                                    OnMsg<WM_TIMER>(&CDerivedDlg::OnTimer),
+                                                                    OnMsg<WM_LBUTTONDOWN>(&CDerivedDlg::OnLButtonDown),
+                                                                    OnMsg<WM_LBUTTONUP>(&CDerivedDlg::OnLButtonUp),
+                                                                    OnMsg<WM_RBUTTONDOWN>(&CDerivedDlg::OnRButtonDown),
+                                                                    OnMsg<WM_MOUSEMOVE>(&CDerivedDlg::OnMouseMove),
+                                                                    OnMsg<WM_KEYDOWN>(&CDerivedDlg::OnKeyDown),
+                                                                    OnMsg<WM_KEYUP>(&CDerivedDlg::OnKeyUp),
+                                                                    OnCommand(300, &CDerivedDlg::OnThrowFile),
+                                                                    OnCommand(301, &CDerivedDlg::OnThrowMemory),
+                                                                    OnCommand(302, &CDerivedDlg::OnThrowOther),
+                                                                });
         return &map;
     }
 };
@@ -224,8 +228,10 @@ void WndTest::invalidationErasesJustTheRegion() {
     CPaintProbe w;
     bool drawAll = true;
     w.paint = [&](CDC& dc) {
-        if (drawAll) dc.FillSolidRect(CRect(0, 0, 150, 97), RGB(255, 0, 0));
-        else dc.FillSolidRect(12, 12, 2, 2, RGB(0, 0, 255));  // the handler runs after the erase
+        if (drawAll)
+            dc.FillSolidRect(CRect(0, 0, 150, 97), RGB(255, 0, 0));
+        else
+            dc.FillSolidRect(12, 12, 2, 2, RGB(0, 0, 255));  // the handler runs after the erase
     };
     QVERIFY(w.Create());
     QImage img = kit::testing::RenderClient(w, false);

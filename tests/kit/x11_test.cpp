@@ -12,20 +12,20 @@ class CKeyLog : public CDialog {
 public:
     CKeyLog() : CDialog(PlainTemplate()) {}
     QStringList log;
-    void OnKeyDown(UINT c, UINT, UINT f) { log << QString("down %1 %2").arg(QChar(c)).arg((f & KF_REPEAT) ? "rep" : "new"); }
+    void OnKeyDown(UINT c, UINT, UINT f) {
+        log << QString("down %1 %2").arg(QChar(c)).arg((f & KF_REPEAT) ? "rep" : "new");
+    }
     void OnKeyUp(UINT c, UINT, UINT) { log << QString("up %1").arg(QChar(c)); }
     const CMessageMap* GetMessageMap() const override {
         static const CMessageMap map(CDialog::GetMessageMap(), {
-            OnMsg<WM_KEYDOWN>(&CKeyLog::OnKeyDown),
-            OnMsg<WM_KEYUP>(&CKeyLog::OnKeyUp),
-        });
+                                                                   OnMsg<WM_KEYDOWN>(&CKeyLog::OnKeyDown),
+                                                                   OnMsg<WM_KEYUP>(&CKeyLog::OnKeyUp),
+                                                               });
         return &map;
     }
 };
 
-bool Run(const QString& program, const QStringList& args) {
-    return QProcess::execute(program, args) == 0;
-}
+bool Run(const QString& program, const QStringList& args) { return QProcess::execute(program, args) == 0; }
 
 }  // namespace
 

@@ -54,12 +54,12 @@ constexpr uint32_t kMostBack = ((13 * 24 + 11) * 60 + 59) * 60 + 59;
 // What generated defaults must look like, with every slot's date at most kMostBack
 // before `from` (its date before generation).
 void ExpectDefaults(const CGameState& g, uint32_t from, uint32_t to) {
-    static const int32_t kRange[8][4] = {{41, 150, 21, 100},     {91, 250, 41, 200},     {241, 400, 111, 350},
-                                         {531, 900, 271, 800},   {851, 1500, 601, 1200}, {1201, 2200, 1001, 2000},
+    static const int32_t kRange[8][4] = {{41, 150, 21, 100},       {91, 250, 41, 200},      {241, 400, 111, 350},
+                                         {531, 900, 271, 800},     {851, 1500, 601, 1200},  {1201, 2200, 1001, 2000},
                                          {2001, 3000, 1501, 2500}, {2501, 5000, 2001, 4000}};
     std::set<std::string> names;
-    for (const char* n : {"Знайка", "Незнайка", "Шпунтик", "Винтик", "Кубик", "Кнопочка", "Ниточка", "Буковка",
-                          "Листик", "Клепка"})
+    for (const char* n :
+         {"Знайка", "Незнайка", "Шпунтик", "Винтик", "Кубик", "Кнопочка", "Ниточка", "Буковка", "Листик", "Клепка"})
         names.insert(CString(n).Bytes());
     for (int s = 0; s < 8; ++s) {
         SCOPED_TRACE(s + 3);

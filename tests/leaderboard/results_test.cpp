@@ -38,16 +38,16 @@ TEST(Results, InsertRanksByKeyWithTies) {
         const char* names;  // slots 0 ... 10 afterwards; the new entry keeps the displaced name
     };
     const Case cases[] = {
-        {CResults::Total, 4, 1, 1, "AABCDEFGHI_"},      // best: all move down, J drops out
-        {CResults::Total, 39, 1, 6, "ABCDEFFGHI_"},     // equal to places 4 and 5: below both
+        {CResults::Total, 4, 1, 1, "AABCDEFGHI_"},   // best: all move down, J drops out
+        {CResults::Total, 39, 1, 6, "ABCDEFFGHI_"},  // equal to places 4 and 5: below both
         {CResults::Total, 44, 1, 6, "ABCDEFFGHI_"},
-        {CResults::Total, 89, 1, 10, "ABCDEFGHIJJ"},    // place 10: the old tenth goes to the spare
-        {CResults::Total, 99, 1, 0, "ABCDEFGHIJ_"},     // equal to the tenth: not entered
+        {CResults::Total, 89, 1, 10, "ABCDEFGHIJJ"},  // place 10: the old tenth goes to the spare
+        {CResults::Total, 99, 1, 0, "ABCDEFGHIJ_"},   // equal to the tenth: not entered
         {CResults::Total, 500, 1, 0, "ABCDEFGHIJ_"},
-        {CResults::Total, 5, -10, 0, "ABCDEFGHIJ_"},    // compared unsigned: -5 is huge
-        {CResults::Moves, 0, 1000, 1, "AABCDEFGHI_"},   // ranked by moves alone
+        {CResults::Total, 5, -10, 0, "ABCDEFGHIJ_"},   // compared unsigned: -5 is huge
+        {CResults::Moves, 0, 1000, 1, "AABCDEFGHI_"},  // ranked by moves alone
         {CResults::Moves, 69, 0, 8, "ABCDEFGHHI_"},
-        {CResults::Seconds, 0, 1, 0, "ABCDEFGHIJ_"},    // all seconds are 1
+        {CResults::Seconds, 0, 1, 0, "ABCDEFGHIJ_"},  // all seconds are 1
         {CResults::Seconds, 9999, 0, 1, "AABCDEFGHI_"},
     };
     for (const Case& c : cases) {
@@ -127,8 +127,9 @@ TEST_F(Tables, EntryBytesAndFileOrder) {
 
     const Bytes b = ReadAll("r");
     ASSERT_EQ(b.size(), 4080u + 6 + 10);
-    EXPECT_EQ(Bytes(b.begin(), b.begin() + 23), (Bytes{0x06, 0xC7, 0xED, 0xE0, 0xE9, 0xEA, 0xE0, 0x5F, 0x00, 0x00, 0x00, 0x3C,
-                                                       0x00, 0x00, 0x00, 0x9B, 0x00, 0x00, 0x00, 0x00, 0xE8, 0xD5, 0x41}));
+    EXPECT_EQ(Bytes(b.begin(), b.begin() + 23),
+              (Bytes{0x06, 0xC7, 0xED, 0xE0, 0xE9, 0xEA, 0xE0, 0x5F, 0x00, 0x00, 0x00, 0x3C,
+                     0x00, 0x00, 0x00, 0x9B, 0x00, 0x00, 0x00, 0x00, 0xE8, 0xD5, 0x41}));
     EXPECT_EQ(b[23], 10);  // the 10-character name: a 27-byte entry
     // After the two long entries every entry is 17 bytes; table k starts its moves at 1.
     size_t at = 23 + 27 + 8 * 17;
@@ -158,9 +159,9 @@ TEST_F(Tables, RoundTripKeepsNamesAndNumbers) {
     CListResults back;
     LoadResultsFile("r", back);
     for (int s = 0; s < 8; ++s)
-        for (auto [a, b] : {std::pair{&list.m_resTime[s], &back.m_resTime[s]},
-                            std::pair{&list.m_resMoves[s], &back.m_resMoves[s]},
-                            std::pair{&list.m_resTotal[s], &back.m_resTotal[s]}})
+        for (auto [a, b] :
+             {std::pair{&list.m_resTime[s], &back.m_resTime[s]}, std::pair{&list.m_resMoves[s], &back.m_resMoves[s]},
+              std::pair{&list.m_resTotal[s], &back.m_resTotal[s]}})
             for (int j = 0; j < 10; ++j) {
                 EXPECT_EQ(a->m_aName[j], b->m_aName[j]);
                 EXPECT_EQ(a->m_aMoves[j], b->m_aMoves[j]);

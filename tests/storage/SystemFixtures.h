@@ -20,8 +20,10 @@ public:
     ScopedTmpfs(const std::filesystem::path& at, int kib) : m_at(std::filesystem::absolute(at)) {
         std::filesystem::create_directories(m_at);
         const std::string options = "size=" + std::to_string(kib) + "k,mode=0777";
-        if (::mount("tmpfs", m_at.c_str(), "tmpfs", 0, options.c_str()) == 0) m_mounted = true;
-        else m_why = std::strerror(errno);
+        if (::mount("tmpfs", m_at.c_str(), "tmpfs", 0, options.c_str()) == 0)
+            m_mounted = true;
+        else
+            m_why = std::strerror(errno);
     }
     ~ScopedTmpfs() {
         if (m_mounted) ::umount2(m_at.c_str(), MNT_DETACH);
@@ -49,9 +51,7 @@ public:
         }
         std::fclose(f);
     }
-    bool MakeReadOnly() const {
-        return ::mount(nullptr, m_at.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
-    }
+    bool MakeReadOnly() const { return ::mount(nullptr, m_at.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0; }
 
 private:
     std::filesystem::path m_at;

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-
 using Bytes = std::vector<uint8_t>;
 
 // Each test runs in a fresh temporary folder as its working directory, because the

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <new>
@@ -65,8 +65,8 @@ TEST_F(Archive, ValuesAreLittleEndianAndTextIsPrefixed) {
     Store("v", [](CArchive& ar) {
         ar << int32_t(-2) << uint32_t(0x01020304) << CTime(0x41D5E800) << CString("Знайка") << CString("");
     });
-    EXPECT_EQ(ReadAll("v"), (Bytes{0xFE, 0xFF, 0xFF, 0xFF, 0x04, 0x03, 0x02, 0x01, 0x00, 0xE8, 0xD5, 0x41,
-                                   0x06, 0xC7, 0xED, 0xE0, 0xE9, 0xEA, 0xE0, 0x00}));
+    EXPECT_EQ(ReadAll("v"), (Bytes{0xFE, 0xFF, 0xFF, 0xFF, 0x04, 0x03, 0x02, 0x01, 0x00, 0xE8,
+                                   0xD5, 0x41, 0x06, 0xC7, 0xED, 0xE0, 0xE9, 0xEA, 0xE0, 0x00}));
 }
 
 TEST_F(Archive, TextPrefixFormsAtTheirBoundaries) {

@@ -187,8 +187,11 @@ TEST(SlotBoard, ValidityOfAParkedBoard) {
         {"blank column outside", [](CField& f) { f.m_nBlankCol = 4; }},
         {"blank row negative", [](CField& f) { f.m_nBlankRow = -1; }},
         {"blank cell without n*n",
-         [](CField& f) { std::swap(f.Cell(f.m_nBlankCol, f.m_nBlankRow).m_nTile, f.Cell((f.m_nBlankCol + 1) % 4, 0).m_nTile); }},
-        {"a tile twice", [](CField& f) { f.Cell((f.m_nBlankCol + 1) % 4, 0).m_nTile = f.Cell((f.m_nBlankCol + 2) % 4, 0).m_nTile; }},
+         [](CField& f) {
+             std::swap(f.Cell(f.m_nBlankCol, f.m_nBlankRow).m_nTile, f.Cell((f.m_nBlankCol + 1) % 4, 0).m_nTile);
+         }},
+        {"a tile twice",
+         [](CField& f) { f.Cell((f.m_nBlankCol + 1) % 4, 0).m_nTile = f.Cell((f.m_nBlankCol + 2) % 4, 0).m_nTile; }},
         {"tile 0", [](CField& f) { f.Cell((f.m_nBlankCol + 1) % 4, 1).m_nTile = 0; }},
         {"negative moves", [](CField& f) { f.m_nSavedMoves = -1; }},
         {"negative seconds", [](CField& f) { f.m_nSavedSeconds = INT32_MIN; }},
@@ -220,7 +223,8 @@ TEST(SlotBoard, ValidityOfAParkedBoard) {
         {"face far outside the window", [](CField& f) { f.Cell(1, 1).m_rect.right = 2000000000; }},
         {"empty face", [](CField& f) { f.Cell(2, 0).m_rect.bottom = f.Cell(2, 0).m_rect.top; }},
         {"two faces swapped", [](CField& f) { std::swap(f.Cell(0, 1).m_rect, f.Cell(1, 0).m_rect); }},
-        {"built with the step of a 5 x 5 board", [](CField& f) {
+        {"built with the step of a 5 x 5 board",
+         [](CField& f) {
              CField other(f);
              other.Build(4, 20, 21, 56);
              for (int c = 0; c < 4; ++c)
@@ -342,21 +346,24 @@ TEST_F(Game, DamagedSlotIsSetAsideAndTheGameInPlayStays) {
         {"blank cell holds a tile", with(cells + 24, 3)},
         {"negative moves", with(16, 0xFFFFFFFF)},
         {"seconds that leave the moves no room in the score", with(20, 0x7FFFFFFF)},
-        {"a clock text far longer than any written", [&] {
+        {"a clock text far longer than any written",
+         [&] {
              Bytes b(good.begin(), good.begin() + 24);
              b.insert(b.end(), {0xFF, 0x88, 0x13});  // 5000 bytes, all there
              b.insert(b.end(), 5000, '9');
              b.insert(b.end(), good.begin() + 25 + good[24], good.end());
              return b;
          }()},
-        {"a wide clock text far longer than any written", [&] {
+        {"a wide clock text far longer than any written",
+         [&] {
              Bytes b(good.begin(), good.begin() + 24);
              b.insert(b.end(), {0xFF, 0xFE, 0xFF, 0xFF, 0x00, 0x10});  // 4096 wide characters
              b.insert(b.end(), 8192, '9');
              b.insert(b.end(), good.begin() + 25 + good[24], good.end());
              return b;
          }()},
-        {"text prefix of 4 GiB", [&] {
+        {"text prefix of 4 GiB",
+         [&] {
              Bytes b(good.begin(), good.begin() + 24);
              b.insert(b.end(), {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
              return b;
@@ -380,7 +387,8 @@ TEST_F(Game, DamagedSlotIsSetAsideAndTheGameInPlayStays) {
             s.PressSlot(3);
             ADD_FAILURE() << "resumed";
         } catch (const CArchiveException& e) {
-            EXPECT_NE(std::string(e.what()).find((fs::current_path() / bad).string() + ","), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find((fs::current_path() / bad).string() + ","), std::string::npos)
+                << e.what();
             EXPECT_EQ(e.m_strFileName, "GamesFiles/Game4.GM");
         }
         kept.push_back(bad);

@@ -14,7 +14,7 @@
 struct FakeSessionHost : ISessionHost {
     bool clock = false;
     int starts = 0, stops = 0;
-    std::vector<std::pair<Region, int>> repaints;  // with the slot index, in order
+    std::vector<std::pair<Region, int>> repaints;    // with the slot index, in order
     std::vector<std::pair<int32_t, int32_t>> cells;  // column, row
     CBoardArea area = kBoardArea;
     int64_t now = 0;  // the monotonic clock's milliseconds, moved on by the tests

@@ -92,9 +92,7 @@ private:
     }
 
 private slots:
-    void initTestCase() {
-        kit::testing::SpyAccessEvents(&Record);
-    }
+    void initTestCase() { kit::testing::SpyAccessEvents(&Record); }
     void init() {
         MainWindowTestCase::init();
         m_events.clear();
@@ -121,8 +119,7 @@ private slots:
             QVERIFY2(Find(frame, QAccessible::Button, U(name)), name);
         // A slot says what it holds.
         QVERIFY(Find(frame, QAccessible::Button, U("Ячейка 3: поле 4 на 4, число ходов 5, время 57 сек.")));
-        for (int k : {1, 2, 4, 5, 6, 7, 8})
-            QVERIFY(Find(frame, QAccessible::Button, U("Ячейка %1: свободна").arg(k)));
+        for (int k : {1, 2, 4, 5, 6, 7, 8}) QVERIFY(Find(frame, QAccessible::Button, U("Ячейка %1: свободна").arg(k)));
         QAccessibleInterface* moves = Find(frame, QAccessible::StaticText, U("Число ходов"));
         QAccessibleInterface* clock = Find(frame, QAccessible::StaticText, U("Время (сек)"));
         QVERIFY(moves && clock);
@@ -161,7 +158,8 @@ private slots:
         QCOMPARE(gap->tableCellInterface()->columnIndex(), 4);
         QAccessibleInterface* six = board->tableInterface()->cellAt(1, 0);
         QCOMPARE(six->text(QAccessible::Name), QString("6"));
-        QCOMPARE(six->rect().size(), QSize(m_dlg->Game().m_field.Cell(0, 1).m_rect.Width(), m_dlg->Game().m_field.Cell(0, 1).m_rect.Height()));
+        QCOMPARE(six->rect().size(), QSize(m_dlg->Game().m_field.Cell(0, 1).m_rect.Width(),
+                                           m_dlg->Game().m_field.Cell(0, 1).m_rect.Height()));
         QCOMPARE(board->indexOfChild(six), 5);
         QCOMPARE(six->parent(), board);
 
@@ -220,9 +218,8 @@ private slots:
         QVERIFY(has(QAccessible::NameChanged, "15"));
         QVERIFY(has(QAccessible::NameChanged, U("пустая клетка")));
         QVERIFY(has(QAccessible::ValueChanged, U("Число ходов")));
-        const auto value = std::find_if(m_events.begin(), m_events.end(), [](const Event& e) {
-            return e.type == QAccessible::ValueChanged;
-        });
+        const auto value = std::find_if(m_events.begin(), m_events.end(),
+                                        [](const Event& e) { return e.type == QAccessible::ValueChanged; });
         QCOMPARE(value->value, QString("6"));
         QVERIFY(has(QAccessible::Focus, "15"));
 
@@ -241,10 +238,12 @@ private slots:
         QTest::addColumn<int>("seconds");
         QTest::addColumn<QString>("end");
         QTest::newRow("into the tables") << 0 << 5 << 57 << U(" Победа! Поле собрано. Число ходов 10, время 57 сек.");
-        QTest::newRow("training") << 1 << 5 << 57
-                                  << U(" Победа! Поле собрано. Число ходов 10, время 57 сек. Тренировочная игра: в таблицы не записывается.");
-        QTest::newRow("no table") << 0 << 99990 << 99999
-                                  << U(" Победа! Поле собрано. Число ходов 99995, время 99999 сек. Результат не вошел в таблицы.");
+        QTest::newRow("training")
+            << 1 << 5 << 57
+            << U(" Победа! Поле собрано. Число ходов 10, время 57 сек. Тренировочная игра: в таблицы не записывается.");
+        QTest::newRow("no table")
+            << 0 << 99990 << 99999
+            << U(" Победа! Поле собрано. Число ходов 99995, время 99999 сек. Результат не вошел в таблицы.");
     }
     void theReadingFocusTellsEachStep() {
         QFETCH(int, training);
@@ -257,9 +256,12 @@ private slots:
         // What a reader is told by the last focus event, and where the focus is now.
         int paintsBefore = g_paints;
         auto told = [&]() -> QString {
-            (void)QTest::qWaitFor([&] {
-                return std::any_of(m_events.begin(), m_events.end(), [](const Event& e) { return e.type == QAccessible::Focus; });
-            }, 1000);
+            (void)QTest::qWaitFor(
+                [&] {
+                    return std::any_of(m_events.begin(), m_events.end(),
+                                       [](const Event& e) { return e.type == QAccessible::Focus; });
+                },
+                1000);
             for (auto e = m_events.rbegin(); e != m_events.rend(); ++e) {
                 if (e->type != QAccessible::Focus) continue;
                 // A listening reader must not hold up the repaint of the step.
@@ -269,9 +271,11 @@ private slots:
             return {};
         };
         m_events.clear();  // the title card's, as the window got the keyboard
-        Press(Find(frame, QAccessible::Button, U("Ячейка 3: поле 4 на 4, число ходов %1, время %2 сек.").arg(moves).arg(seconds)));
-        QCOMPARE(told(), U("пустая клетка | Продолжена игра из ячейки 3. Поле 4 на 4, число ходов ") + QString::number(moves) +
-                             U(", время ") + QString::number(seconds) + U(" сек. Пустая клетка: ряд 4, столбец 3."));
+        Press(Find(frame, QAccessible::Button,
+                   U("Ячейка 3: поле 4 на 4, число ходов %1, время %2 сек.").arg(moves).arg(seconds)));
+        QCOMPARE(told(), U("пустая клетка | Продолжена игра из ячейки 3. Поле 4 на 4, число ходов ") +
+                             QString::number(moves) + U(", время ") + QString::number(seconds) +
+                             U(" сек. Пустая клетка: ряд 4, столбец 3."));
         QCOMPARE(client->focusChild()->text(QAccessible::Name), U("пустая клетка"));
         QVERIFY(!client->state().focused);  // the reader stops at the cell, not the client
         m_dlg->Game().m_bTraining = training;
@@ -285,12 +289,9 @@ private slots:
             int key;
             const char* heard;
         } steps[] = {
-            {Qt::Key_Right, "14 | ряд 4, столбец 3."},
-            {Qt::Key_Right, "13 | ряд 4, столбец 2."},
-            {Qt::Key_Right, "Нет фишки слева."},
-            {Qt::Key_Up, "Нет фишки снизу."},
-            {Qt::Key_Left, "13 | ряд 4, столбец 1."},
-            {Qt::Key_Left, "14 | ряд 4, столбец 2."},
+            {Qt::Key_Right, "14 | ряд 4, столбец 3."}, {Qt::Key_Right, "13 | ряд 4, столбец 2."},
+            {Qt::Key_Right, "Нет фишки слева."},       {Qt::Key_Up, "Нет фишки снизу."},
+            {Qt::Key_Left, "13 | ряд 4, столбец 1."},  {Qt::Key_Left, "14 | ряд 4, столбец 2."},
         };
         for (const auto& step : steps) {
             m_events.clear();
@@ -322,11 +323,14 @@ private slots:
             kit::testing::KeyPress(*m_dlg, key);
             kit::testing::KeyRelease(*m_dlg, key);
             QString heard;
-            (void)QTest::qWaitFor([&] {
-                for (const Event& e : m_events)
-                    if (e.type == QAccessible::Focus) heard = e.focused ? e.name + " | " + e.description : U("not focused");
-                return !heard.isEmpty();
-            }, 1000);
+            (void)QTest::qWaitFor(
+                [&] {
+                    for (const Event& e : m_events)
+                        if (e.type == QAccessible::Focus)
+                            heard = e.focused ? e.name + " | " + e.description : U("not focused");
+                    return !heard.isEmpty();
+                },
+                1000);
             return heard;
         };
         const QString top = told(Qt::Key_S);

@@ -89,14 +89,16 @@ TEST(CommandLine, TheLanguageIsTheLastOptionsValueBeforeTheEnd) {
         {{"--language=en"}, "en"},
         {{"--language=en", "-platform", "xcb", "--language=ru"}, "ru"},
         {{"--", "--language=en"}, nullptr},
-        {{"--help", "--language=en"}, "en"},  // so that the help is in that language
+        {{"--help", "--language=en"}, "en"},            // so that the help is in that language
         {{"-qwindowtitle", "--language=en"}, nullptr},  // Qt's: a title
     };
     for (const auto& c : cases) {
         Args a(c.args);
         const char* got = LanguageOption(a.argc(), a.argv.data());
-        if (!c.language) EXPECT_EQ(got, nullptr);
-        else EXPECT_STREQ(got, c.language);
+        if (!c.language)
+            EXPECT_EQ(got, nullptr);
+        else
+            EXPECT_STREQ(got, c.language);
     }
 }
 

@@ -78,9 +78,12 @@ private slots:
     void closeBoxAsksWhenTheTablesCannotBeWritten_data() {
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("folder in the file's place") << "folder" << "на этом месте находится папка";
-        QTest::newRow("full disk") << "full" << "на диске нет свободного места";
-        QTest::newRow("read-only file system") << "readonly" << "файловая система доступна только для чтения";
+        QTest::newRow("folder in the file's place") << "folder"
+                                                    << "на этом месте находится папка";
+        QTest::newRow("full disk") << "full"
+                                   << "на диске нет свободного места";
+        QTest::newRow("read-only file system") << "readonly"
+                                               << "файловая система доступна только для чтения";
     }
     void closeBoxAsksWhenTheTablesCannotBeWritten() {
         QFETCH(QString, how);
@@ -88,7 +91,8 @@ private slots:
         std::unique_ptr<ScopedTmpfs> disk;
         if (how != "folder") {
             disk = std::make_unique<ScopedTmpfs>("GamesFiles", 32);
-            if (!disk->Mounted()) QSKIP(qPrintable("no tmpfs to fill or make read-only: " + QString::fromStdString(disk->Why())));
+            if (!disk->Mounted())
+                QSKIP(qPrintable("no tmpfs to fill or make read-only: " + QString::fromStdString(disk->Why())));
         }
         RegisterResources();
         CGameDlg dlg;
@@ -135,8 +139,10 @@ private slots:
             QCOMPARE(boxes.texts.size(), 2);
         });
         QCOMPARE(result, IDCANCEL);
-        if (how == "folder") QVERIFY(fs::is_directory("GamesFiles/Results.RES"));
-        else QCOMPARE(ReadFileBytes("GamesFiles/Results.RES"), before);
+        if (how == "folder")
+            QVERIFY(fs::is_directory("GamesFiles/Results.RES"));
+        else
+            QCOMPARE(ReadFileBytes("GamesFiles/Results.RES"), before);
     }
 
     // A results file that cannot be read is reported once and never written over.
@@ -180,8 +186,9 @@ private slots:
             QCOMPARE(dlg->Game().m_bRunning, 0);  // won
         }
         QCOMPARE(boxes.texts.size(), 2);
-        QVERIFY2(boxes.texts[1].contains("не будет сохранен") && boxes.texts[1].contains(Full("GamesFiles/Results.RES")),
-                 qPrintable(boxes.texts[1]));
+        QVERIFY2(
+            boxes.texts[1].contains("не будет сохранен") && boxes.texts[1].contains(Full("GamesFiles/Results.RES")),
+            qPrintable(boxes.texts[1]));
         QVERIFY(fs::is_directory("GamesFiles/Results.RES"));
         QVERIFY(fs::is_empty("GamesFiles/Results.RES"));
         dlg->DestroyWindow();
@@ -193,9 +200,11 @@ private slots:
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("message");
         QTest::newRow("a file in the folder's place")
-            << "file" << "Не удалось записать файл %1/GamesFiles/Results.RES: часть пути не является папкой.";
+            << "file"
+            << "Не удалось записать файл %1/GamesFiles/Results.RES: часть пути не является папкой.";
         QTest::newRow("read-only working folder")
-            << "readonly" << "Не удалось создать папку %1/GamesFiles: файловая система доступна только для чтения.";
+            << "readonly"
+            << "Не удалось создать папку %1/GamesFiles: файловая система доступна только для чтения.";
     }
     void startupWithoutADataFolder() {
         QFETCH(QString, how);
@@ -205,7 +214,8 @@ private slots:
             WriteFileBytes("GamesFiles", {1});
         } else {
             disk = std::make_unique<ScopedTmpfs>("ro", 16);
-            if (!disk->Mounted()) QSKIP(qPrintable("no tmpfs to make read-only: " + QString::fromStdString(disk->Why())));
+            if (!disk->Mounted())
+                QSKIP(qPrintable("no tmpfs to make read-only: " + QString::fromStdString(disk->Why())));
             QVERIFY(disk->MakeReadOnly());
             fs::current_path("ro");
         }
@@ -219,10 +229,12 @@ private slots:
         QCOMPARE(dlg->Game().m_bTitle, 1);
         QCOMPARE(dlg->Game().m_nSize, 4u);
         for (int s = 0; s < 8; ++s)
-            for (const CResults* t : {&dlg->Game().m_listResults.m_resTime[s], &dlg->Game().m_listResults.m_resTotal[s]})
+            for (const CResults* t :
+                 {&dlg->Game().m_listResults.m_resTime[s], &dlg->Game().m_listResults.m_resTotal[s]})
                 for (int j = 0; j < 10; ++j) {
                     QVERIFY(t->m_aName[j].GetLength() > 0);
-                    QVERIFY2(t->m_aDate[j].GetTime() + kMostBack >= start, qPrintable(QString::number(start - t->m_aDate[j].GetTime())));
+                    QVERIFY2(t->m_aDate[j].GetTime() + kMostBack >= start,
+                             qPrintable(QString::number(start - t->m_aDate[j].GetTime())));
                     QVERIFY(t->m_aDate[j].GetTime() <= end);
                 }
         dlg->DestroyWindow();

@@ -96,12 +96,18 @@ private slots:
     void keyboardModeOfTheMenuBar_data() {
         QTest::addColumn<QString>("enter");
         QTest::addColumn<QString>("leave");
-        QTest::newRow("Alt, click") << "alt" << "click";
-        QTest::newRow("Alt, Escape") << "alt" << "escape";
-        QTest::newRow("Alt, Alt") << "alt" << "alt";
-        QTest::newRow("F10, Escape") << "f10" << "escape";
-        QTest::newRow("F10, F10") << "f10" << "f10";
-        QTest::newRow("F10, other window") << "f10" << "switch";
+        QTest::newRow("Alt, click") << "alt"
+                                    << "click";
+        QTest::newRow("Alt, Escape") << "alt"
+                                     << "escape";
+        QTest::newRow("Alt, Alt") << "alt"
+                                  << "alt";
+        QTest::newRow("F10, Escape") << "f10"
+                                     << "escape";
+        QTest::newRow("F10, F10") << "f10"
+                                  << "f10";
+        QTest::newRow("F10, other window") << "f10"
+                                           << "switch";
     }
     void keyboardModeOfTheMenuBar() {
         QFETCH(QString, enter);
@@ -109,8 +115,10 @@ private slots:
         CGameDlg& dlg = Open();
         QMenuBar* bar = MenuBar(dlg);
         QCOMPARE(HighlightedPixelsOfFirstItem(bar), 0);
-        if (enter == "alt") TapAlt(dlg);
-        else Tap(dlg, Qt::Key_F10);
+        if (enter == "alt")
+            TapAlt(dlg);
+        else
+            Tap(dlg, Qt::Key_F10);
         QVERIFY(bar->hasFocus());
         QCOMPARE(bar->activeAction(), bar->actions().at(0));
         QVERIFY(!OpenPopup());

@@ -20,10 +20,13 @@ namespace {
 const QRgb kFace = Rgb(212, 208, 200), kWhite = Rgb(255, 255, 255), kShadow = Rgb(128, 128, 128),
            kDark = Rgb(64, 64, 64);
 
-#define PIXEL_IS(img, x, y, colour) \
-    QVERIFY2(((img).pixel((x), (y)) & 0xFFFFFF) == ((colour) & 0xFFFFFF), \
-             qPrintable(QString("pixel (%1, %2) is %3, expected %4").arg(x).arg(y) \
-                            .arg(Describe((img).pixel((x), (y)))).arg(Describe(colour))))
+#define PIXEL_IS(img, x, y, colour)                                     \
+    QVERIFY2(((img).pixel((x), (y)) & 0xFFFFFF) == ((colour)&0xFFFFFF), \
+             qPrintable(QString("pixel (%1, %2) is %3, expected %4")    \
+                            .arg(x)                                     \
+                            .arg(y)                                     \
+                            .arg(Describe((img).pixel((x), (y))))       \
+                            .arg(Describe(colour))))
 
 // The window owns its game and is only its host: the rules are not a base of the window.
 static_assert(!std::is_base_of_v<CGameSession, CGameDlg> && std::is_base_of_v<ISessionHost, CGameDlg>);
@@ -162,7 +165,7 @@ private slots:
         PIXEL_IS(img, 285, 23, Rgb(0, 0, 0));
         QCOMPARE(CountColour(img, CRect(280, 18, 567, 305), Rgb(0, 255, 0)), 0);
         QVERIFY(CountColour(img, CRect(280, 18, 567, 305), Rgb(100, 100, 255)) > 50);  // title mark
-        QVERIFY(CountNear(img, CRect(280, 18, 567, 305), Rgb(55, 55, 55), 40) > 20);     // slogan
+        QVERIFY(CountNear(img, CRect(280, 18, 567, 305), Rgb(55, 55, 55), 40) > 20);   // slogan
         dlg->DestroyWindow();
     }
 
@@ -275,12 +278,17 @@ private slots:
                 for (int y = int(panel.top * ratio); y < int(panel.bottom * ratio); ++y)
                     for (int x = int(panel.left * ratio); x < int(panel.right * ratio); ++x) {
                         if (wide.pixel(x, y) == narrow.pixel(x, y)) continue;
-                        if (name.PtInRect(int(x / ratio), int(y / ratio))) ++inside;
-                        else ++outside;
+                        if (name.PtInRect(int(x / ratio), int(y / ratio)))
+                            ++inside;
+                        else
+                            ++outside;
                     }
                 QVERIFY2(inside > 0, "the wide name is not drawn");
                 QVERIFY2(outside == 0, qPrintable(QString("view %1%2: %3 device pixels changed outside the name's "
-                                                          "column").arg(v).arg(detail ? " in detail" : "").arg(outside)));
+                                                          "column")
+                                                      .arg(v)
+                                                      .arg(detail ? " in detail" : "")
+                                                      .arg(outside)));
             }
         dlg->DestroyWindow();
     }
@@ -331,10 +339,14 @@ private slots:
         const int result = kit::testing::RunModal(dlg, [&](CDialog&) {
             dlg.OnNewGame();  // a game in play is neither parked nor recorded
             dlg.Game().m_listResults.m_resTotal[0].m_aName[0] = CString("Changed");
-            if (how == "close") CloseThroughTheWindow(dlg);  // as the window manager asks
-            else if (how == "alt+f4") kit::testing::KeyPress(dlg, Qt::Key_F4, Qt::AltModifier);
-            else if (how == "exit") QVERIFY(kit::testing::TriggerMenuItem(dlg, ID_GAME_EXIT));
-            else kit::testing::KeyPress(dlg, how == "escape" ? Qt::Key_Escape : Qt::Key_Return);
+            if (how == "close")
+                CloseThroughTheWindow(dlg);  // as the window manager asks
+            else if (how == "alt+f4")
+                kit::testing::KeyPress(dlg, Qt::Key_F4, Qt::AltModifier);
+            else if (how == "exit")
+                QVERIFY(kit::testing::TriggerMenuItem(dlg, ID_GAME_EXIT));
+            else
+                kit::testing::KeyPress(dlg, how == "escape" ? Qt::Key_Escape : Qt::Key_Return);
             if (dlg.IsModalRunning()) dlg.EndDialog(-2);  // the way out did not work
         });
         QCOMPARE(result, how == "enter" || how == "exit" ? IDOK : IDCANCEL);

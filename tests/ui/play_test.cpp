@@ -9,10 +9,10 @@
 #include "WindowTestSupport.h"
 #include "kit/App.h"
 #include "kit/testing/Testing.h"
+#include "leaderboard/CongratsDlg.h"
 #include "res/Resource.h"
 #include "storage/Slots.h"
 #include "tests/support/ParkedGame.h"
-#include "leaderboard/CongratsDlg.h"
 #include "ui/main/GameDlg.h"
 
 namespace {
@@ -548,7 +548,8 @@ private slots:
             return CRect();
         };
         const CPoint kEmpty{150, 150};  // in the hidden results panel: nothing there acts on a move
-        step("the pointer onto И", [&] { kit::testing::MouseMove(dlg, dlg.m_rectButton[CGameDlg::kButtonGame].CenterPoint()); });
+        step("the pointer onto И",
+             [&] { kit::testing::MouseMove(dlg, dlg.m_rectButton[CGameDlg::kButtonGame].CenterPoint()); });
         step("the pointer off И", [&] { kit::testing::MouseMove(dlg, kEmpty); });
         click("И, a deal", button(CGameDlg::kButtonGame));
         step("a tick", [&] { QVERIFY(TickSecond(dlg)); });
@@ -577,8 +578,12 @@ private slots:
                 for (int x = 0; x < whole.width(); ++x)
                     if (shown.pixel(x, y) != whole.pixel(x, y) && differ++ == 0)
                         first = QString("(%1, %2) shows %3, a whole paint %4")
-                                    .arg(x).arg(y).arg(Describe(shown.pixel(x, y))).arg(Describe(whole.pixel(x, y)));
-            QVERIFY2(differ == 0, qPrintable(QString("after %1: %2 pixels not repainted; %3").arg(name).arg(differ).arg(first)));
+                                    .arg(x)
+                                    .arg(y)
+                                    .arg(Describe(shown.pixel(x, y)))
+                                    .arg(Describe(whole.pixel(x, y)));
+            QVERIFY2(differ == 0,
+                     qPrintable(QString("after %1: %2 pixels not repainted; %3").arg(name).arg(differ).arg(first)));
         }
         QVERIFY(dlg.Game().IsRunning());
         QVERIFY(!dlg.Game().IsSlotUsed(2));

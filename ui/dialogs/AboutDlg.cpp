@@ -11,20 +11,16 @@ constexpr int kLastFrame = 6;
 
 CAboutDlg::CAboutDlg(CWnd* pParent) : CDialog(IDD_ABOUTBOX, pParent) {}
 
-CAboutDlg::~CAboutDlg() {
-    m_catBitmap.DeleteObject();
-}
+CAboutDlg::~CAboutDlg() { m_catBitmap.DeleteObject(); }
 
-UINT CAboutDlg::FrameResource(int frame) {
-    return kCatFrames[frame < 0 ? 0 : frame > kLastFrame ? kLastFrame : frame];
-}
+UINT CAboutDlg::FrameResource(int frame) { return kCatFrames[frame < 0 ? 0 : frame > kLastFrame ? kLastFrame : frame]; }
 
 const CMessageMap* CAboutDlg::GetMessageMap() const {
     static const CMessageMap map(CDialog::GetMessageMap(), {
-        OnMsg<WM_PAINT>(&CAboutDlg::OnPaint),
-        OnMsg<WM_CLOSE>(&CAboutDlg::OnClose),
-        OnMsg<WM_TIMER>(&CAboutDlg::OnTimer),
-    });
+                                                               OnMsg<WM_PAINT>(&CAboutDlg::OnPaint),
+                                                               OnMsg<WM_CLOSE>(&CAboutDlg::OnClose),
+                                                               OnMsg<WM_TIMER>(&CAboutDlg::OnTimer),
+                                                           });
     return &map;
 }
 
@@ -72,8 +68,7 @@ void CAboutDlg::OnTimer(uintptr_t) {
 
 void CAboutDlg::OnPaint() {
     CPaintDC dc(this);
-    if (m_catBitmap.GetSafeHandle())
-        m_catBitmap.DeleteObject();
+    if (m_catBitmap.GetSafeHandle()) m_catBitmap.DeleteObject();
     m_catBitmap.LoadBitmap(FrameResource(m_frame));
 
     CDC memDC;

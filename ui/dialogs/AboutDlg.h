@@ -18,9 +18,9 @@ public:
     explicit CAboutDlg(CWnd* pParent = nullptr);
     ~CAboutDlg() override;
 
-    CBitmap m_catBitmap;      // the frame loaded last
-    int32_t m_frame = 0;      // 0 … 6
-    int32_t m_rising = 1;     // 1 while moving towards frame 6
+    CBitmap m_catBitmap;   // the frame loaded last
+    int32_t m_frame = 0;   // 0 … 6
+    int32_t m_rising = 1;  // 1 while moving towards frame 6
 
     // Bitmap resource of a frame 0 … 6.
     static UINT FrameResource(int frame);

@@ -64,10 +64,10 @@ CHelpDlg::~CHelpDlg() = default;
 
 const CMessageMap* CHelpDlg::GetMessageMap() const {
     static const CMessageMap map(CDialog::GetMessageMap(), {
-        OnCommand(IDC_PAGE_RULES, &CHelpDlg::OnPageRules),
-        OnCommand(IDC_PAGE_CONTROLS, &CHelpDlg::OnPageControls),
-        OnMsg<WM_PAINT>(&CHelpDlg::OnPaint),
-    });
+                                                               OnCommand(IDC_PAGE_RULES, &CHelpDlg::OnPageRules),
+                                                               OnCommand(IDC_PAGE_CONTROLS, &CHelpDlg::OnPageControls),
+                                                               OnMsg<WM_PAINT>(&CHelpDlg::OnPaint),
+                                                           });
     return &map;
 }
 
@@ -76,8 +76,7 @@ BOOL CHelpDlg::OnInitDialog() {
     if (CWnd* rules = GetDlgItem(IDC_PAGE_RULES)) kit::SetAccessName(*rules, Tr("Правила игры"));
     if (CWnd* controls = GetDlgItem(IDC_PAGE_CONTROLS)) kit::SetAccessName(*controls, Tr("Управление игрой"));
     TellPage();
-    if (CWnd* button = GetDlgItem(m_page == 2 ? IDC_PAGE_CONTROLS : IDC_PAGE_RULES))
-        button->SetFocus();
+    if (CWnd* button = GetDlgItem(m_page == 2 ? IDC_PAGE_CONTROLS : IDC_PAGE_RULES)) button->SetFocus();
     return FALSE;  // the focus was set here
 }
 
@@ -110,8 +109,7 @@ void CHelpDlg::TellPage() {
 
 void CHelpDlg::LoadPage() {
     const std::vector<std::string> page = ShownLines(m_page);
-    for (int i = 0; i < kLines; ++i)
-        m_lines[i] = size_t(i) < page.size() ? CString(page[size_t(i)]) : CString();
+    for (int i = 0; i < kLines; ++i) m_lines[i] = size_t(i) < page.size() ? CString(page[size_t(i)]) : CString();
 }
 
 void CHelpDlg::DescribeAccess(std::vector<CAccessNode>& nodes) const {
@@ -144,6 +142,5 @@ void CHelpDlg::OnPaint() {
     dc.DrawEdge(&rect, EDGE_SUNKEN, BF_RECT);
 
     // The default font, colour and opaque background: the lines sit on the paper.
-    for (int i = 0; i < kLines; ++i)
-        dc.TextOut(7, 5 + (i * H) / 26, m_lines[i]);
+    for (int i = 0; i < kLines; ++i) dc.TextOut(7, 5 + (i * H) / 26, m_lines[i]);
 }

@@ -13,8 +13,8 @@ public:
     explicit CHelpDlg(CWnd* pParent = nullptr);
     ~CHelpDlg() override;
 
-    int32_t m_page = 0;        // 1 = rules, 2 = controls; set by the opener
-    CString m_lines[kLines];   // the page drawn last, line 0 at the top
+    int32_t m_page = 0;       // 1 = rules, 2 = controls; set by the opener
+    CString m_lines[kLines];  // the page drawn last, line 0 at the top
 
     // CAccessSource: the page's lines as drawn, one label each, with words broken at a
     // line's end whole.

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "ui/dialogs/ParamsDlg.h"
 
+#include "base/Catalogue.h"
 #include "core/Session.h"
 #include "kit/Accessible.h"
 #include "kit/Dc.h"
-#include "base/Catalogue.h"
 #include "res/Resource.h"
 
 namespace {
@@ -18,7 +18,7 @@ struct StepButton {
     uint32_t limit;  // "<": count > limit; ">": count < limit
 };
 constexpr StepButton kStepButtons[8] = {
-    {false, 1000, 1000}, {false, 100, 100}, {false, 10, 10}, {false, 1, 1},  // 1016 … 1019
+    {false, 1000, 1000}, {false, 100, 100}, {false, 10, 10},  {false, 1, 1},     // 1016 … 1019
     {true, 1000, 9000},  {true, 100, 9900}, {true, 10, 9990}, {true, 1, 10000},  // 1020 … 1023
 };
 
@@ -29,11 +29,12 @@ CParamsDlg::CParamsDlg(CWnd* pParent) : CDialog(IDD_PARAMS, pParent) {}
 CParamsDlg::~CParamsDlg() = default;
 
 const CMessageMap* CParamsDlg::GetMessageMap() const {
-    static const CMessageMap map(CDialog::GetMessageMap(), {
-        OnCommandRange(IDC_STEP_DOWN_1000, IDC_STEP_UP_1, &CParamsDlg::OnStepButton),
-        OnCommandRange(IDC_SIZE_3, IDC_SIZE_10, &CParamsDlg::OnSizeButton),
-        OnMsg<WM_PAINT>(&CParamsDlg::OnPaint),
-    });
+    static const CMessageMap map(CDialog::GetMessageMap(),
+                                 {
+                                     OnCommandRange(IDC_STEP_DOWN_1000, IDC_STEP_UP_1, &CParamsDlg::OnStepButton),
+                                     OnCommandRange(IDC_SIZE_3, IDC_SIZE_10, &CParamsDlg::OnSizeButton),
+                                     OnMsg<WM_PAINT>(&CParamsDlg::OnPaint),
+                                 });
     return &map;
 }
 

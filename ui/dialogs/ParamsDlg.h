@@ -11,8 +11,8 @@ public:
     explicit CParamsDlg(CWnd* pParent = nullptr);
     ~CParamsDlg() override;
 
-    uint32_t m_steps = 0;   // 1 … 10000 after OK
-    int m_sizeIndex = -1;   // board size − 3, −1 = none selected
+    uint32_t m_steps = 0;  // 1 … 10000 after OK
+    int m_sizeIndex = -1;  // board size − 3, −1 = none selected
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

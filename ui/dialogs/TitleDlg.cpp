@@ -22,8 +22,8 @@ constexpr const char* kContact = "tilvara.example";
 constexpr UINT kCentred = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
 
 void CreatePanelFont(CFont& font, int height, int width) {
-    font.CreateFont(height, width, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                    OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "Arial Cyr");
+    font.CreateFont(height, width, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "Arial Cyr");
 }
 
 void DrawButton(CDC& dc, const CRect& rect, const char* text, bool pressedLook) {
@@ -45,19 +45,18 @@ CTitleDlg::~CTitleDlg() = default;
 
 void CTitleDlg::ViewLines(bool product, CString lines[4]) {
     const char* const* texts = product ? kProduct : kCredits;
-    for (int i = 0; i < 3; ++i)
-        lines[i] = product ? texts[i] : Tr(texts[i]);
+    for (int i = 0; i < 3; ++i) lines[i] = product ? texts[i] : Tr(texts[i]);
     lines[3] = CString(product ? std::string(" ") + kContact : std::string(kContact));
 }
 
 const CMessageMap* CTitleDlg::GetMessageMap() const {
     static const CMessageMap map(CDialog::GetMessageMap(), {
-        OnMsg<WM_PAINT>(&CTitleDlg::OnPaint),
-        OnMsg<WM_MOUSEMOVE>(&CTitleDlg::OnMouseMove),
-        OnMsg<WM_LBUTTONDOWN>(&CTitleDlg::OnLButtonDown),
-        OnMsg<WM_LBUTTONUP>(&CTitleDlg::OnLButtonUp),
-        OnMsg<WM_KEYDOWN>(&CTitleDlg::OnKeyDown),
-    });
+                                                               OnMsg<WM_PAINT>(&CTitleDlg::OnPaint),
+                                                               OnMsg<WM_MOUSEMOVE>(&CTitleDlg::OnMouseMove),
+                                                               OnMsg<WM_LBUTTONDOWN>(&CTitleDlg::OnLButtonDown),
+                                                               OnMsg<WM_LBUTTONUP>(&CTitleDlg::OnLButtonUp),
+                                                               OnMsg<WM_KEYDOWN>(&CTitleDlg::OnKeyDown),
+                                                           });
     return &map;
 }
 
@@ -105,8 +104,9 @@ void CTitleDlg::DescribeAccess(std::vector<CAccessNode>& nodes) const {
     }
     // Where the paint puts them, also before the first paint.
     const int top = (12 * H) / 14 + 2, bottom = H - 5;
-    const CRect buttons[2] = {m_rectCopy.IsRectEmpty() ? CRect((6 * W) / 8 + 2, top, (7 * W) / 8 - 3, bottom) : m_rectCopy,
-                              m_rectOk.IsRectEmpty() ? CRect((7 * W) / 8, top, W - 5, bottom) : m_rectOk};
+    const CRect buttons[2] = {
+        m_rectCopy.IsRectEmpty() ? CRect((6 * W) / 8 + 2, top, (7 * W) / 8 - 3, bottom) : m_rectCopy,
+        m_rectOk.IsRectEmpty() ? CRect((7 * W) / 8, top, W - 5, bottom) : m_rectOk};
     const char* const names[2] = {"(C)", "OK"};
     for (int i = 0; i < 2; ++i) {
         CAccessNode n;
@@ -167,10 +167,8 @@ void CTitleDlg::OnPaint() {
     m_rectCopy = CRect((6 * W) / 8 + 2, top, (7 * W) / 8 - 3, bottom);
     m_rectOk = CRect((7 * W) / 8, top, W - 5, bottom);
 
-    if (m_hoverCopy)
-        dc.FillSolidRect(m_rectCopy, kHover);
-    if (m_hoverOk)
-        dc.FillSolidRect(m_rectOk, kHover);
+    if (m_hoverCopy) dc.FillSolidRect(m_rectCopy, kHover);
+    if (m_hoverOk) dc.FillSolidRect(m_rectOk, kHover);
     // A button looks pressed only while it is both pressed and under the cursor.
     DrawButton(dc, m_rectCopy, "(C)", m_pressedCopy && m_hoverCopy);
     DrawButton(dc, m_rectOk, "OK", m_pressedOk && m_hoverOk);
@@ -209,8 +207,7 @@ void CTitleDlg::OnLButtonUp(UINT, CPoint point) {
     // The release counts wherever the press began: the mouse is not captured.
     m_pressedOk = 0;
     m_pressedCopy = 0;
-    if (m_rectOk.PtInRect(point.x, point.y))
-        OnOK();
+    if (m_rectOk.PtInRect(point.x, point.y)) OnOK();
     if (m_rectCopy.PtInRect(point.x, point.y)) Flip();
     Default();
 }

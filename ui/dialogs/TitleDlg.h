@@ -12,14 +12,14 @@ public:
     explicit CTitleDlg(CWnd* pParent = nullptr);
     ~CTitleDlg() override;
 
-    int32_t m_showProduct = 0;   // 0: credits view, else product view
+    int32_t m_showProduct = 0;  // 0: credits view, else product view
     int32_t m_hoverCopy = 0;
     int32_t m_pressedCopy = 0;
     int32_t m_hoverOk = 0;
     int32_t m_pressedOk = 0;
     int32_t m_hoverCopyShown = 0;  // m_hoverCopy when its area was last invalidated
     int32_t m_hoverOkShown = 0;
-    CRect m_rectCopy;              // set by every paint
+    CRect m_rectCopy;  // set by every paint
     CRect m_rectOk;
 
     // The four lines of a view, top to bottom, in the chosen language.

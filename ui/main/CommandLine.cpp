@@ -16,14 +16,30 @@ namespace {
 
 // Taken from what Qt 6.4 removes from argv as it starts.
 constexpr QtOption kQtOptions[] = {
-    {"platform", true, false},      {"platformpluginpath", true, false}, {"platformtheme", true, false},
-    {"plugin", true, false},        {"qwindowgeometry", true, false},    {"qwindowtitle", true, false},
-    {"qwindowicon", true, false},   {"session", true, false},            {"style", true, false},
-    {"stylesheet", true, false},    {"qmljsdebugger", true, false},      {"reverse", false, false},
-    {"widgetcount", false, false},  {"testability", false, false},       {"qdevel", false, false},
-    {"qdebug", false, false},       {"geometry", true, true},            {"title", true, true},
-    {"icon", true, true},           {"display", true, true},             {"name", true, true},
-    {"visual", true, true},         {"nograb", false, true},             {"dograb", false, true},
+    {"platform", true, false},
+    {"platformpluginpath", true, false},
+    {"platformtheme", true, false},
+    {"plugin", true, false},
+    {"qwindowgeometry", true, false},
+    {"qwindowtitle", true, false},
+    {"qwindowicon", true, false},
+    {"session", true, false},
+    {"style", true, false},
+    {"stylesheet", true, false},
+    {"qmljsdebugger", true, false},
+    {"reverse", false, false},
+    {"widgetcount", false, false},
+    {"testability", false, false},
+    {"qdevel", false, false},
+    {"qdebug", false, false},
+    {"geometry", true, true},
+    {"title", true, true},
+    {"icon", true, true},
+    {"display", true, true},
+    {"name", true, true},
+    {"visual", true, true},
+    {"nograb", false, true},
+    {"dograb", false, true},
 };
 constexpr const char* kQtJoined[] = {"style=", "stylesheet=", "qmljsdebugger="};
 
@@ -81,7 +97,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
             if (i + 1 == argc) break;
             return answer(CommandLine::Wrong, Naming(Tr("unexpected argument '%s'"), argv[i + 1]));
         }
-        if (arg.size() < 2 || arg[0] != '-') return answer(CommandLine::Wrong, Naming(Tr("unexpected argument '%s'"), arg));
+        if (arg.size() < 2 || arg[0] != '-')
+            return answer(CommandLine::Wrong, Naming(Tr("unexpected argument '%s'"), arg));
         if (arg.rfind("--language=", 0) == 0) {
             if (arg.size() == 11) return answer(CommandLine::Wrong, Naming(Tr("option '%s' needs a value"), arg));
             continue;
@@ -100,28 +117,30 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
 }
 
 std::string UsageText() {
-    return Tr("Usage: tilvara [OPTION]...\n"
-           "Tilvara, a sliding-tile puzzle with a Russian interface: slide the shuffled\n"
-           "tiles of a 3 x 3 to 10 x 10 board back into order in few moves and seconds.\n"
-           "\n"
-           "The game keeps its leaderboard (Results.RES) and up to eight parked games\n"
-           "(Game1.GM ... Game8.GM) in the folder GamesFiles under the directory it is\n"
-           "started in, and creates that folder when it is missing. The menu entry starts\n"
-           "it through tilvara-launcher in $XDG_DATA_HOME/tilvara (~/.local/share/tilvara).\n"
-           "\n"
-           "Options:\n"
-           "  -h, --help     show this help and exit\n"
-           "      --version  show the name and version and exit\n"
-           "      --language=LANG\n"
-           "                 show the game in language LANG (en, ru, ...) instead of\n"
-           "                 the locale's; ru or C gives the Russian texts\n"
-           "Qt's standard options, such as -platform and -display, are accepted; -style\n"
-           "and -reverse change nothing, as the game draws its windows itself.\n"
-           "The manual page is tilvara(6).\n");
+    return Tr(
+        "Usage: tilvara [OPTION]...\n"
+        "Tilvara, a sliding-tile puzzle with a Russian interface: slide the shuffled\n"
+        "tiles of a 3 x 3 to 10 x 10 board back into order in few moves and seconds.\n"
+        "\n"
+        "The game keeps its leaderboard (Results.RES) and up to eight parked games\n"
+        "(Game1.GM ... Game8.GM) in the folder GamesFiles under the directory it is\n"
+        "started in, and creates that folder when it is missing. The menu entry starts\n"
+        "it through tilvara-launcher in $XDG_DATA_HOME/tilvara (~/.local/share/tilvara).\n"
+        "\n"
+        "Options:\n"
+        "  -h, --help     show this help and exit\n"
+        "      --version  show the name and version and exit\n"
+        "      --language=LANG\n"
+        "                 show the game in language LANG (en, ru, ...) instead of\n"
+        "                 the locale's; ru or C gives the Russian texts\n"
+        "Qt's standard options, such as -platform and -display, are accepted; -style\n"
+        "and -reverse change nothing, as the game draws its windows itself.\n"
+        "The manual page is tilvara(6).\n");
 }
 
 std::string VersionText() {
-    return "tilvara " TILVARA_VERSION "\n"
+    return "tilvara " TILVARA_VERSION
+           "\n"
            "Copyright (c) 2026 The Tilvara developers\n"
            "Released under the MIT licence.\n";
 }
@@ -129,16 +148,10 @@ std::string VersionText() {
 int AnswerCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     const CommandLine line = ParseCommandLine(argc, argv);
     switch (line.action) {
-    case CommandLine::Run:
-        return -1;
-    case CommandLine::Help:
-        out << UsageText() << std::flush;
-        return out ? 0 : 1;
-    case CommandLine::Version:
-        out << VersionText() << std::flush;
-        return out ? 0 : 1;
-    case CommandLine::Wrong:
-        break;
+    case CommandLine::Run: return -1;
+    case CommandLine::Help: out << UsageText() << std::flush; return out ? 0 : 1;
+    case CommandLine::Version: out << VersionText() << std::flush; return out ? 0 : 1;
+    case CommandLine::Wrong: break;
     }
     err << "tilvara: " << line.problem << "\n" << UsageText() << std::flush;
     return 2;

@@ -17,7 +17,7 @@ enum : int {
     kSlot0 = 11,    // slot buttons 1 … 8
     kMoves = 21,
     kClock = 22,
-    kTitle = 23,    // the title card, before the first board
+    kTitle = 23,  // the title card, before the first board
     kBoard = 30,
     kResults = 40,
     kCell0 = 100,
@@ -26,7 +26,8 @@ enum : int {
 int ListId(int view) { return kResults + 20 * view; }
 bool IsResultRow(int id) { return id > kResults && id < kCell0 && (id - kResults) % 20 != 0; }
 
-const char* const kCommandNames[CGameDlg::kButtons] = {N_("Поле"), N_("Выбрать"), N_("Игра"), N_("Результаты"), N_("Скрыть")};
+const char* const kCommandNames[CGameDlg::kButtons] = {N_("Поле"), N_("Выбрать"), N_("Игра"), N_("Результаты"),
+                                                       N_("Скрыть")};
 
 CString Number(int64_t v) {
     CString s;
@@ -37,9 +38,7 @@ CString Number(int64_t v) {
 int CellId(int row, int column) { return kCell0 + 10 * row + column; }
 
 // Rows and columns as a reader counts them, from 1.
-CString Place(int row, int column) {
-    return CString(FormatText(Tr("ряд %d, столбец %d"), row + 1, column + 1));
-}
+CString Place(int row, int column) { return CString(FormatText(Tr("ряд %d, столбец %d"), row + 1, column + 1)); }
 
 const char* const kEmpty = N_("пустая клетка");
 const char* const kRankings[3] = {N_("по общему итогу"), N_("по числу ходов"), N_("по времени")};
@@ -76,9 +75,10 @@ void CGameDlg::DescribeAccess(std::vector<CAccessNode>& nodes) const {
 
     if (m_game.IsTitle()) {
         // The title card as it reads, and the key that starts.
-        CAccessNode& card = add(kTitle, 0, Role::Label,
-                                CString(Tr("Tilvara. 15. Игра для всех, кто умеет считать до 99. Клавиша G: новая игра.")),
-                                m_rectBoardFrame);
+        CAccessNode& card =
+            add(kTitle, 0, Role::Label,
+                CString(Tr("Tilvara. 15. Игра для всех, кто умеет считать до 99. Клавиша G: новая игра.")),
+                m_rectBoardFrame);
         card.standing = CString(Tr("Команда Tilvara (C) 2026."));
         focusOn(card);
     }
@@ -92,7 +92,8 @@ void CGameDlg::DescribeAccess(std::vector<CAccessNode>& nodes) const {
                 const CFieldRect& cell = m_game.Field().Cell(c, r);
                 const int id = CellId(r, c);
                 CAccessNode& node =
-                    add(id, kBoard, Role::Cell, cell.m_nTile == n * n ? CString(Tr(kEmpty)) : Number(cell.m_nTile), cell.m_rect);
+                    add(id, kBoard, Role::Cell, cell.m_nTile == n * n ? CString(Tr(kEmpty)) : Number(cell.m_nTile),
+                        cell.m_rect);
                 node.row = r;
                 node.column = c;
                 node.pressable = true;
@@ -117,13 +118,13 @@ void CGameDlg::DescribeAccess(std::vector<CAccessNode>& nodes) const {
             text = text + table.m_aName[e];
             for (const Column& c : layout.columns) {
                 if (c.what == kNone) continue;
-                text = text + " " + (c.what == kDate ? table.m_aDate[e].Format("%d.%m.%y %H:%M")
-                                                     : Number(Value(table, c.what, e)));
+                text = text + " " +
+                       (c.what == kDate ? table.m_aDate[e].Format("%d.%m.%y %H:%M") : Number(Value(table, c.what, e)));
             }
             if (i == m_game.LastPlace(v)) text = text + CString(Tr(", новая запись"));
             const int top = kRowTop + kRowPitch * e;
-            CAccessNode& node =
-                add(list + i, list, Role::ListItem, text, CRect(m_rectResults.left, top, m_rectResults.right, top + kRowPitch));
+            CAccessNode& node = add(list + i, list, Role::ListItem, text,
+                                    CRect(m_rectResults.left, top, m_rectResults.right, top + kRowPitch));
             node.row = e;
             node.selected = i == m_game.LastPlace(v);
             focusOn(node);
@@ -139,8 +140,8 @@ void CGameDlg::NotifyRepaint(Region region, int index) {
         // the reader is taken to the gap.
         const int r = m_game.Field().m_nBlankRow, c = m_game.Field().m_nBlankCol;
         m_nAccessFocus = CellId(r, c);
-        m_strAccessNote = CString(FormatText(Tr("Новое поле %s. Пустая клетка: %s."), SizeText(m_game.Size()).c_str(),
-                                             Place(r, c).c_str()));
+        m_strAccessNote = CString(
+            FormatText(Tr("Новое поле %s. Пустая клетка: %s."), SizeText(m_game.Size()).c_str(), Place(r, c).c_str()));
         kit::NotifyAccess(*this, kBoard, kit::AccessChange::Children);
         kit::NotifyAccess(*this, m_nAccessFocus, kit::AccessChange::Focus);
         break;

@@ -14,8 +14,10 @@ BOOL CGameApp::InitInstance() {
     // A signal or a logout ends the program as its close box does, whatever is open.
     WhenAskedToEnd([this] {
         m_bEnding = true;
-        if (m_pGame) m_pGame->EndFromOutside();
-        else EndAllLoops();
+        if (m_pGame)
+            m_pGame->EndFromOutside();
+        else
+            EndAllLoops();
     });
 
     // One copy per data folder: a second one would write over what the first one keeps.
@@ -23,11 +25,11 @@ BOOL CGameApp::InitInstance() {
     CreateDataFolder();
     m_lockState = m_lock.Acquire(DataFolder(), 5000, ActivationTokenOfThisStart());
     switch (m_lockState) {
-    case CDataFolderLock::State::Raised:
-        return FALSE;
+    case CDataFolderLock::State::Raised: return FALSE;
     case CDataFolderLock::State::Busy:
-        AfxMessageBox(CString(FormatText(Tr("Игра уже запущена с этой папкой данных:\n%s"), DisplayPath(DataFolder()).c_str())),
-                      MB_OK | MB_ICONINFORMATION);
+        AfxMessageBox(
+            CString(FormatText(Tr("Игра уже запущена с этой папкой данных:\n%s"), DisplayPath(DataFolder()).c_str())),
+            MB_OK | MB_ICONINFORMATION);
         m_nExitCode = 1;
         return FALSE;
     case CDataFolderLock::State::Owned:
@@ -35,8 +37,7 @@ BOOL CGameApp::InitInstance() {
         RemoveStaleTempFiles(DataFolder());
         if (m_lock.ListenFd() >= 0) WatchReadable(m_lock.ListenFd(), [this] { ServeSecondStarts(); });
         break;
-    case CDataFolderLock::State::Unavailable:
-        break;
+    case CDataFolderLock::State::Unavailable: break;
     }
     if (m_bEnding) return FALSE;
     SetDataWriteCheck([this](const std::filesystem::path& target) { CheckWrite(target); });
@@ -73,11 +74,12 @@ void CGameApp::CheckWrite(const std::filesystem::path& target) {
     if (m_lockState == CDataFolderLock::State::Owned) {
         // A folder made or moved in place of the locked one may belong to another copy.
         if (!m_lock.StillHolds(DataFolder()))
-            throw CFileException(FormatText(Tr("Не удалось записать файл %s: папка данных %s удалена или подменена после "
-                                                "запуска игры, и ею может пользоваться другая копия игры. Ничего не "
-                                                "записано."),
-                                             DisplayPath(target).c_str(), folder.c_str()),
-                                 target.string());
+            throw CFileException(
+                FormatText(Tr("Не удалось записать файл %s: папка данных %s удалена или подменена после "
+                              "запуска игры, и ею может пользоваться другая копия игры. Ничего не "
+                              "записано."),
+                           DisplayPath(target).c_str(), folder.c_str()),
+                target.string());
         return;
     }
     if (m_bToldShared) return;
@@ -87,8 +89,8 @@ void CGameApp::CheckWrite(const std::filesystem::path& target) {
     if (!std::filesystem::is_directory(DataFolder(), error)) return;
     if (m_bEnding)
         throw CFileException(FormatText(Tr("Не удалось записать файл %s: папку данных %s не удалось занять, и ею может "
-                                            "пользоваться другая копия игры. Ничего не записано."),
-                                         DisplayPath(target).c_str(), folder.c_str()),
+                                           "пользоваться другая копия игры. Ничего не записано."),
+                                        DisplayPath(target).c_str(), folder.c_str()),
                              target.string());
     m_bToldShared = true;
     AfxMessageBox(CString(FormatText(Tr("Не удалось занять папку данных %s: ею может пользоваться другая копия игры, и "

@@ -5,9 +5,9 @@
 #include <exception>
 #include <filesystem>
 
+#include "base/Catalogue.h"
 #include "kit/Session.h"
 #include "leaderboard/CongratsDlg.h"
-#include "base/Catalogue.h"
 #include "res/Resource.h"
 #include "storage/Archive.h"
 #include "storage/DataFolder.h"
@@ -16,40 +16,39 @@
 #include "ui/dialogs/HelpDlg.h"
 #include "ui/dialogs/ParamsDlg.h"
 
-CGameDlg::CGameDlg(CWnd* pParent)
-    : CDialog(IDD_GAME_DIALOG, pParent), m_game(*this) {
+CGameDlg::CGameDlg(CWnd* pParent) : CDialog(IDD_GAME_DIALOG, pParent), m_game(*this) {
     m_hIcon = LoadAppIcon(IDR_MAINFRAME);
 }
 
 const CMessageMap* CGameDlg::GetMessageMap() const {
     static const CMessageMap map(CDialog::GetMessageMap(), {
-        OnMsg<WM_SYSCOMMAND>(&CGameDlg::OnSysCommand),
-        OnMsg<WM_PAINT>(&CGameDlg::OnPaint),
-        OnMsg<WM_QUERYDRAGICON>(&CGameDlg::OnQueryDragIcon),
-        OnCommand(ID_GAME_BOARD, &CGameDlg::OnNewBoard),
-        OnMsg<WM_LBUTTONDOWN>(&CGameDlg::OnLButtonDown),
-        OnCommand(ID_GAME_NEW, &CGameDlg::OnNewGame),
-        OnCommand(IDC_NEW_BOARD, &CGameDlg::OnNewBoard),
-        OnCommand(IDC_NEW_GAME, &CGameDlg::OnNewGame),
-        OnCommand(ID_PARAMS_CHOOSE, &CGameDlg::OnParameters),
-        OnMsg<WM_TIMER>(&CGameDlg::OnTimer),
-        OnMsg<WM_CLOSE>(&CGameDlg::OnClose),
-        OnCommand(ID_GAME_EXIT, &CGameDlg::OnOK),
-        OnCommand(ID_GAME_RESULTS, &CGameDlg::OnResultsTold),
-        OnCommand(ID_GAME_HIDE, &CGameDlg::OnHideResultsTold),
-        OnCommand(IDC_RESULTS, &CGameDlg::OnResultsTold),
-        OnCommand(IDC_HIDE, &CGameDlg::OnHideResultsTold),
-        OnMsg<WM_LBUTTONUP>(&CGameDlg::OnLButtonUp),
-        OnCommand(IDC_PARAMS, &CGameDlg::OnParameters),
-        OnCommand(ID_HELP_RULES, &CGameDlg::OnHelpRules),
-        OnCommand(ID_HELP_CONTROLS, &CGameDlg::OnHelpControls),
-        OnMsg<WM_RBUTTONDOWN>(&CGameDlg::OnRButtonDown),
-        OnMsg<WM_MOUSEMOVE>(&CGameDlg::OnMouseMove),
-        OnMsg<WM_MOUSELEAVE>(&CGameDlg::OnMouseLeave),
-        OnMsg<WM_KEYDOWN>(&CGameDlg::OnKeyDown),
-        OnMsg<WM_KEYUP>(&CGameDlg::OnKeyUp),
-        OnCommand(ID_RESET_RESULTS, &CGameDlg::OnResetResults),
-    });
+                                                               OnMsg<WM_SYSCOMMAND>(&CGameDlg::OnSysCommand),
+                                                               OnMsg<WM_PAINT>(&CGameDlg::OnPaint),
+                                                               OnMsg<WM_QUERYDRAGICON>(&CGameDlg::OnQueryDragIcon),
+                                                               OnCommand(ID_GAME_BOARD, &CGameDlg::OnNewBoard),
+                                                               OnMsg<WM_LBUTTONDOWN>(&CGameDlg::OnLButtonDown),
+                                                               OnCommand(ID_GAME_NEW, &CGameDlg::OnNewGame),
+                                                               OnCommand(IDC_NEW_BOARD, &CGameDlg::OnNewBoard),
+                                                               OnCommand(IDC_NEW_GAME, &CGameDlg::OnNewGame),
+                                                               OnCommand(ID_PARAMS_CHOOSE, &CGameDlg::OnParameters),
+                                                               OnMsg<WM_TIMER>(&CGameDlg::OnTimer),
+                                                               OnMsg<WM_CLOSE>(&CGameDlg::OnClose),
+                                                               OnCommand(ID_GAME_EXIT, &CGameDlg::OnOK),
+                                                               OnCommand(ID_GAME_RESULTS, &CGameDlg::OnResultsTold),
+                                                               OnCommand(ID_GAME_HIDE, &CGameDlg::OnHideResultsTold),
+                                                               OnCommand(IDC_RESULTS, &CGameDlg::OnResultsTold),
+                                                               OnCommand(IDC_HIDE, &CGameDlg::OnHideResultsTold),
+                                                               OnMsg<WM_LBUTTONUP>(&CGameDlg::OnLButtonUp),
+                                                               OnCommand(IDC_PARAMS, &CGameDlg::OnParameters),
+                                                               OnCommand(ID_HELP_RULES, &CGameDlg::OnHelpRules),
+                                                               OnCommand(ID_HELP_CONTROLS, &CGameDlg::OnHelpControls),
+                                                               OnMsg<WM_RBUTTONDOWN>(&CGameDlg::OnRButtonDown),
+                                                               OnMsg<WM_MOUSEMOVE>(&CGameDlg::OnMouseMove),
+                                                               OnMsg<WM_MOUSELEAVE>(&CGameDlg::OnMouseLeave),
+                                                               OnMsg<WM_KEYDOWN>(&CGameDlg::OnKeyDown),
+                                                               OnMsg<WM_KEYUP>(&CGameDlg::OnKeyUp),
+                                                               OnCommand(ID_RESET_RESULTS, &CGameDlg::OnResetResults),
+                                                           });
     return &map;
 }
 
@@ -73,9 +72,10 @@ BOOL CGameDlg::OnInitDialog() {
     std::exception_ptr failure;
     // The folder's own failure says more than the file errors that follow from it.
     if (const int err = CreateDataFolder(); err != 0)
-        failure = std::make_exception_ptr(CFileException(
-            FormatText(Tr("Не удалось создать папку %s: %s."), DisplayPath(DataFolder()).c_str(), ReasonText(err).c_str()),
-            DataFolder().string(), err));
+        failure = std::make_exception_ptr(
+            CFileException(FormatText(Tr("Не удалось создать папку %s: %s."), DisplayPath(DataFolder()).c_str(),
+                                      ReasonText(err).c_str()),
+                           DataFolder().string(), err));
     bool generated = false;
     if (!CFile::GetStatus(CGameState::ResultsPath())) {
         try {

@@ -24,10 +24,14 @@ int ButtonForKey(UINT nChar) {
 // whose tile slides into it (Left takes the tile to the right of the blank).
 bool ArrowSide(UINT nChar, int& dc, int& dr) {
     switch (nChar) {
-    case VK_LEFT: case VK_NUMPAD0 + 4: dc = 1, dr = 0; return true;
-    case VK_RIGHT: case VK_NUMPAD0 + 6: dc = -1, dr = 0; return true;
-    case VK_UP: case VK_NUMPAD0 + 8: dc = 0, dr = 1; return true;
-    case VK_DOWN: case VK_NUMPAD0 + 2: dc = 0, dr = -1; return true;
+    case VK_LEFT:
+    case VK_NUMPAD0 + 4: dc = 1, dr = 0; return true;
+    case VK_RIGHT:
+    case VK_NUMPAD0 + 6: dc = -1, dr = 0; return true;
+    case VK_UP:
+    case VK_NUMPAD0 + 8: dc = 0, dr = 1; return true;
+    case VK_DOWN:
+    case VK_NUMPAD0 + 2: dc = 0, dr = -1; return true;
     default: return false;
     }
 }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The main window's paint handler: everything in the client area is drawn here,
 // straight onto the window, in a fixed order; later elements go over earlier ones.
-#include "res/Resource.h"
 #include "base/Catalogue.h"
+#include "res/Resource.h"
 #include "ui/main/GameDlg.h"
 #include "ui/main/ResultsView.h"
 
@@ -11,10 +11,9 @@ namespace {
 // One font at a time: created, selected, and deleted with the previous one back.
 class CPaintFont {
 public:
-    CPaintFont(CDC& dc, int height, int width, int weight, const char* face, bool underline = false)
-        : m_dc(dc) {
-        m_font.CreateFont(height, width, 0, 0, weight, FALSE, underline ? TRUE : FALSE, FALSE, DEFAULT_CHARSET,
-                          0, 0, 0, 0, face);
+    CPaintFont(CDC& dc, int height, int width, int weight, const char* face, bool underline = false) : m_dc(dc) {
+        m_font.CreateFont(height, width, 0, 0, weight, FALSE, underline ? TRUE : FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0,
+                          0, face);
         m_pOld = dc.SelectObject(&m_font);
     }
     ~CPaintFont() {
@@ -236,11 +235,13 @@ void CGameDlg::PaintTitleCard(CDC& dc, const CRect& A) {
         CPaintFont font(dc, 120, 0, 600, nullptr);
         const CString mark = kTitleMark;
         const int x0 = X - dc.GetTextExtent(mark).cx / 2;
-        struct Layer { int dx, dy; COLORREF colour; };
+        struct Layer {
+            int dx, dy;
+            COLORREF colour;
+        };
         constexpr COLORREF light = RGB(200, 200, 255), shadow = RGB(60, 60, 160), face = RGB(100, 100, 255);
-        const Layer layers[9] = {{-2, -2, light}, {-2, 0, light},   {0, -2, light},
-                                 {2, -2, light},  {-2, 2, light},   {2, 2, shadow},
-                                 {0, 2, shadow},  {2, 0, shadow},   {0, 0, face}};
+        const Layer layers[9] = {{-2, -2, light}, {-2, 0, light}, {0, -2, light}, {2, -2, light}, {-2, 2, light},
+                                 {2, 2, shadow},  {0, 2, shadow}, {2, 0, shadow}, {0, 0, face}};
         for (const Layer& l : layers) {
             dc.SetTextColor(l.colour);
             dc.TextOut(x0 + l.dx, Y + l.dy, mark);
@@ -249,8 +250,7 @@ void CGameDlg::PaintTitleCard(CDC& dc, const CRect& A) {
     {
         CPaintFont font(dc, 15, 0, 600, "Arial Cyr");
         dc.SetTextColor(RGB(55, 55, 55));
-        const CString first = Tr("Игра для всех, кто умеет"), second = Tr("считать до 99"),
-                      year = kYearLine;
+        const CString first = Tr("Игра для всех, кто умеет"), second = Tr("считать до 99"), year = kYearLine;
         int th = dc.GetTextExtent(first).cy;
         CRect r(A.left, 2 * Y + 4 * th, A.right, 2 * Y + 5 * th);
         dc.DrawText(first, &r, kCentred);
@@ -298,8 +298,10 @@ void CGameDlg::PaintResults(CDC& dc) {
             dc.ExtTextOut(43, y, ETO_CLIPPED, &nameColumn, table.m_aName[e]);
             for (const Column& c : layout.columns) {
                 if (c.what == kNone) continue;
-                if (c.what == kDate) text = table.m_aDate[e].Format("%d.%m.%y    %H:%M");
-                else text.Format("%d", Value(table, c.what, e));
+                if (c.what == kDate)
+                    text = table.m_aDate[e].Format("%d.%m.%y    %H:%M");
+                else
+                    text.Format("%d", Value(table, c.what, e));
                 dc.TextOut(c.x, y, text);
             }
         }
