@@ -51,9 +51,11 @@ int main(int argc, char** argv) {
     dlg->SendCommand(ID_GAME_NEW);
     for (int i = 0; i < 7; ++i)
         if (!MoveOnce(*dlg)) break;
-    for (int s = 0; s < 48; ++s) kit::testing::FireTimer(*dlg, 1);
-    if (!dlg->Game().m_bRunning || dlg->Game().m_nGameMoves != 7) {
-        std::fprintf(stderr, "the game is not in play as planned (moves %d)\n", int(dlg->Game().m_nGameMoves));
+    // The seconds come from the window's clock, which the test clock runs on.
+    for (int s = 0; s < 48; ++s) TickSecond(*dlg);
+    if (!dlg->Game().m_bRunning || dlg->Game().m_nGameMoves != 7 || dlg->Game().GameSeconds() != 48) {
+        std::fprintf(stderr, "the game is not in play as planned (moves %d, seconds %d)\n",
+                     int(dlg->Game().m_nGameMoves), int(dlg->Game().GameSeconds()));
         return 1;
     }
 
