@@ -12,13 +12,7 @@ fi
 source "$(dirname "$0")/e2e_lib.sh"
 bus_pid=
 trap 'kill $game_pid $bus_pid $xvfb_pid 2>/dev/null || true; rm -rf "$work"' EXIT
-/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
-bus_pid=$!
-a11y_bus() {
-    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1
-}
-wait_for a11y_bus || fail "no accessibility bus"
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+start_a11y_bus
 
 mkdir -p "$work/locales"
 for l in en_US de_DE ru_RU; do

@@ -28,6 +28,19 @@ wait_for() {
     return 1
 }
 
+# An accessibility bus of the script's own (it runs in a private session bus), and
+# Qt's bridge on, as a screen reader would switch it on for the desktop. bus_pid is
+# for the script's trap.
+a11y_bus_up() {
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1
+}
+start_a11y_bus() {
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+    bus_pid=$!
+    wait_for a11y_bus_up || fail "no accessibility bus"
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+}
+
 # Waits up to 10 s for the program to end; its exit code in $status.
 wait_game_end() {
     for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
