@@ -186,26 +186,11 @@ COLORREF GetSysColor(int nIndex);
 
 // ---- virtual keys -------------------------------------------------------------
 // Letters are 'A'..'Z' and digits '0'..'9', by physical key position (layout-free).
-constexpr UINT VK_BACK = 0x08;
-constexpr UINT VK_TAB = 0x09;
-constexpr UINT VK_RETURN = 0x0D;
-constexpr UINT VK_SHIFT = 0x10;
-constexpr UINT VK_CONTROL = 0x11;
-constexpr UINT VK_MENU = 0x12;
-constexpr UINT VK_PAUSE = 0x13;
-constexpr UINT VK_CAPITAL = 0x14;
-constexpr UINT VK_ESCAPE = 0x1B;
 constexpr UINT VK_SPACE = 0x20;
 constexpr UINT VK_PRIOR = 0x21;
 constexpr UINT VK_NEXT = 0x22;
-constexpr UINT VK_END = 0x23;
-constexpr UINT VK_HOME = 0x24;
 constexpr UINT VK_LEFT = 0x25;
 constexpr UINT VK_UP = 0x26;
 constexpr UINT VK_RIGHT = 0x27;
 constexpr UINT VK_DOWN = 0x28;
-constexpr UINT VK_INSERT = 0x2D;
-constexpr UINT VK_DELETE = 0x2E;
 constexpr UINT VK_NUMPAD0 = 0x60;  // VK_NUMPAD0 + d for the keypad digit d
-constexpr UINT VK_F1 = 0x70;       // VK_F1 + k for F(k+1), up to F12
-constexpr UINT VK_F12 = 0x7B;
