@@ -74,7 +74,6 @@ constexpr int IDNO = 7;
 constexpr int IDC_STATIC = -1;
 
 constexpr UINT MB_OK = 0x0000;
-constexpr UINT MB_OKCANCEL = 0x0001;
 constexpr UINT MB_YESNO = 0x0004;
 constexpr UINT MB_ICONSTOP = 0x0010;
 constexpr UINT MB_ICONHAND = MB_ICONSTOP;
