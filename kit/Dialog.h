@@ -32,7 +32,6 @@ constexpr DWORD WS_POPUP = 0x80000000u;
 constexpr DWORD WS_CAPTION = 0x00C00000u;
 constexpr DWORD WS_SYSMENU = 0x00080000u;
 constexpr DWORD WS_MINIMIZEBOX = 0x00020000u;
-constexpr DWORD WS_MAXIMIZEBOX = 0x00010000u;  // accepted; the window never resizes
 constexpr DWORD DS_MODALFRAME = 0x00000080u;
 // Control styles (CDlgItemTemplate::style).
 constexpr DWORD WS_DISABLED = 0x08000000u;
@@ -40,7 +39,6 @@ constexpr DWORD WS_BORDER = 0x00800000u;
 constexpr DWORD WS_GROUP = 0x00020000u;  // control starts a group (ends a radio group)
 constexpr DWORD WS_TABSTOP = 0x00010000u;
 constexpr DWORD ES_CENTER = 0x0001u;
-constexpr DWORD ES_RIGHT = 0x0002u;
 constexpr DWORD ES_AUTOHSCROLL = 0x0080u;
 constexpr DWORD SS_NOPREFIX = 0x0080u;  // static text shows '&' as it is
 constexpr DWORD BS_FLAT = 0x8000u;
@@ -51,11 +49,8 @@ enum class CtlKind {
     FlatPushButton,  // push button with BS_FLAT
     Edit,
     LText,  // static text, left-aligned
-    CText,  // static text, centred
-    RText,  // static text, right-aligned
     GroupBox,
     AutoRadioButton,
-    AutoCheckBox,
     Icon,    // shows icon resource `resource` (32 × 32)
     Bitmap,  // shows bitmap resource `resource` at its own size
 };

@@ -12,12 +12,24 @@
 
 namespace kit_detail {
 
+namespace {
+
 bool IsPushButton(CtlKind k) {
     return k == CtlKind::DefPushButton || k == CtlKind::PushButton || k == CtlKind::FlatPushButton;
 }
 
 // Controls of the dialog in template order.
 const std::vector<std::unique_ptr<CWnd>>& Controls(CDialog* dlg) { return dlg->Impl()->dialog.controls; }
+
+// The group a control belongs to: back to the control that starts it.
+std::vector<CButton*> RadioGroupOf(CDialog* dlg, CWnd* ctl) {
+    const auto& cs = Controls(dlg);
+    int start = IndexOf(dlg, ctl->Impl()->control.ctrlId);
+    while (start > 0 && !(cs[size_t(start)]->Impl()->control.style & WS_GROUP)) --start;
+    return RadioGroupFrom(dlg, start);
+}
+
+}  // namespace
 
 int IndexOf(CDialog* dlg, int id) {
     const auto& cs = Controls(dlg);
@@ -39,29 +51,18 @@ std::vector<CButton*> RadioGroupFrom(CDialog* dlg, int start) {
     return out;
 }
 
-// The group a control belongs to: back to the control that starts it.
-std::vector<CButton*> RadioGroupOf(CDialog* dlg, int index) {
-    const auto& cs = Controls(dlg);
-    int start = index;
-    while (start > 0 && !(cs[size_t(start)]->Impl()->control.style & WS_GROUP)) --start;
-    return RadioGroupFrom(dlg, start);
-}
-
 bool CanTakeFocus(WndImpl* c) {
     QWidget* w = c->widget;
     return w && w->isEnabled() && !w->isHidden() && w->focusPolicy() != Qt::NoFocus;
 }
 
-void SendClick(CDialog* dlg, int id) { dlg->SendCommand(UINT(id)); }
-
 void ClickRadio(CDialog* dlg, CWnd* ctl) {
-    const int idx = IndexOf(dlg, ctl->Impl()->control.ctrlId);
-    for (CButton* b : RadioGroupOf(dlg, idx)) b->SetCheck(b == ctl);
-    SendClick(dlg, ctl->Impl()->control.ctrlId);
+    for (CButton* b : RadioGroupOf(dlg, ctl)) b->SetCheck(b == ctl);
+    dlg->SendCommand(UINT(ctl->Impl()->control.ctrlId));
 }
 
 void MoveRadioTabStop(CDialog* dlg, CWnd* checked) {
-    const auto group = RadioGroupOf(dlg, IndexOf(dlg, checked->Impl()->control.ctrlId));
+    const auto group = RadioGroupOf(dlg, checked);
     if (std::none_of(group.begin(), group.end(), [](CButton* b) { return b->Impl()->control.style & WS_TABSTOP; }))
         return;
     for (CButton* b : group)
@@ -71,8 +72,10 @@ void MoveRadioTabStop(CDialog* dlg, CWnd* checked) {
 // An arrow on a radio button checks the next one of its group (Down, Right) or
 // the one before (Up, Left), round the group, skipping disabled ones, and
 // notifies as a click on it does.
-static bool MoveRadioCheck(CDialog* dlg, CWnd* focus, int key) {
-    const auto group = RadioGroupOf(dlg, IndexOf(dlg, focus->Impl()->control.ctrlId));
+namespace {
+
+bool MoveRadioCheck(CDialog* dlg, CWnd* focus, int key) {
+    const auto group = RadioGroupOf(dlg, focus);
     const auto at = std::find(group.begin(), group.end(), focus);
     if (at == group.end()) return false;
     const int n = int(group.size()), step = key == Qt::Key_Down || key == Qt::Key_Right ? 1 : -1;
@@ -96,15 +99,10 @@ bool RunMnemonic(CDialog* dlg, QChar c) {
         if (ci->control.mnemonic != c || !ci->widget || !ci->widget->isEnabled() || ci->widget->isHidden()) continue;
         CWnd* ctl = cs[i].get();
         if (IsPushButton(ci->control.kind)) {
-            SendClick(dlg, ci->control.ctrlId);
+            dlg->SendCommand(UINT(ci->control.ctrlId));
         } else if (ci->control.kind == CtlKind::AutoRadioButton) {
             ctl->SetFocus();
             ClickRadio(dlg, ctl);
-        } else if (ci->control.kind == CtlKind::AutoCheckBox) {
-            ctl->SetFocus();
-            auto* b = static_cast<CButton*>(ctl);
-            b->SetCheck(!b->GetCheck());
-            SendClick(dlg, ci->control.ctrlId);
         } else {
             // A label hands the focus to the next control that can take it.
             for (size_t j = i + 1; j < cs.size(); ++j) {
@@ -123,17 +121,17 @@ void RunEnter(CDialog* dlg) {
     CWnd* focus = CWnd::GetFocus();
     if (focus && focus->Impl()->control.isControl && focus->GetParent() == dlg &&
         IsPushButton(focus->Impl()->control.kind)) {
-        SendClick(dlg, focus->Impl()->control.ctrlId);
+        dlg->SendCommand(UINT(focus->Impl()->control.ctrlId));
         return;
     }
     const int def = dlg->GetDefID();
     if (def != 0) {
         CWnd* b = dlg->GetDlgItem(def);
         if (b && !b->IsWindowEnabled()) return;  // a disabled default button does nothing
-        SendClick(dlg, def);
+        dlg->SendCommand(UINT(def));
         return;
     }
-    SendClick(dlg, IDOK);
+    dlg->SendCommand(IDOK);
 }
 
 QChar KeyChar(QKeyEvent* k) {
@@ -164,7 +162,7 @@ public:
             if (press) RunEnter(dlg);
             return true;
         case Qt::Key_Escape:
-            if (press) SendClick(dlg, IDCANCEL);
+            if (press) dlg->SendCommand(IDCANCEL);
             return true;
         case Qt::Key_F4:
             // The close command of the system menu, also where no window manager takes the key.
@@ -207,6 +205,8 @@ public:
         return false;
     }
 };
+
+}  // namespace
 
 QObject* NewDialogKeyFilter(CDialog* dlg, QObject* parent) { return new DialogKeyFilter(dlg, parent); }
 
