@@ -147,8 +147,7 @@ class CUserException {};
 class CDataExchange {
 public:
     CDataExchange(CDialog* pDlgWnd, BOOL bSaveAndValidate);
-    CWnd* PrepareCtrl(int nIDC);      // remembers the control for Fail
-    CWnd* PrepareEditCtrl(int nIDC);  // the same, and marks it as an edit box
+    CWnd* PrepareCtrl(int nIDC);  // remembers the control for Fail
     // Focus back to the last prepared control (whole text selected for an edit
     // box) and end this exchange pass: throws CUserException.
     [[noreturn]] void Fail();
@@ -156,7 +155,6 @@ public:
     BOOL m_bSaveAndValidate;
     CDialog* m_pDlgWnd;
     int m_idLastControl = 0;
-    BOOL m_bEditLastControl = FALSE;
 };
 
 // Unsigned decimal, written with "%u"; on save, blanks and tabs around the

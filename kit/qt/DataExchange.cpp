@@ -5,10 +5,10 @@
 #include <string>
 
 #include "base/Catalogue.h"
-#include "base/Exceptions.h"
 #include "kit/Dialog.h"
 #include "kit/MsgBox.h"
 #include "kit/qt/DialogManager.h"
+#include "kit/qt/WndImpl.h"
 
 using namespace kit_detail;
 
@@ -17,23 +17,11 @@ CDataExchange::CDataExchange(CDialog* pDlgWnd, BOOL bSaveAndValidate)
 
 CWnd* CDataExchange::PrepareCtrl(int nIDC) {
     m_idLastControl = nIDC;
-    m_bEditLastControl = FALSE;
     return m_pDlgWnd->GetDlgItem(nIDC);
 }
 
-CWnd* CDataExchange::PrepareEditCtrl(int nIDC) {
-    CWnd* c = PrepareCtrl(nIDC);
-    m_bEditLastControl = TRUE;
-    return c;
-}
-
 void CDataExchange::Fail() {
-    if (m_bSaveAndValidate && m_idLastControl) {
-        if (CWnd* c = m_pDlgWnd->GetDlgItem(m_idLastControl)) {
-            c->SetFocus();
-            if (m_bEditLastControl) static_cast<CEdit*>(c)->SetSel(0, -1);
-        }
-    }
+    if (m_bSaveAndValidate && m_idLastControl) m_pDlgWnd->GotoDlgCtrl(m_pDlgWnd->GetDlgItem(m_idLastControl));
     throw CUserException();
 }
 
@@ -62,7 +50,7 @@ static bool ParseUnsigned(const std::string& text, uint32_t& value) {
 }
 
 void DDX_Text(CDataExchange* pDX, int nIDC, uint32_t& value) {
-    CWnd* c = pDX->PrepareEditCtrl(nIDC);
+    CWnd* c = pDX->PrepareCtrl(nIDC);
     if (!c) return;
     if (!pDX->m_bSaveAndValidate) {
         CString s;
@@ -76,7 +64,7 @@ void DDX_Text(CDataExchange* pDX, int nIDC, uint32_t& value) {
 }
 
 void DDX_Text(CDataExchange* pDX, int nIDC, CString& value) {
-    CWnd* c = pDX->PrepareEditCtrl(nIDC);
+    CWnd* c = pDX->PrepareCtrl(nIDC);
     if (!c) return;
     if (pDX->m_bSaveAndValidate)
         value = c->GetWindowText();
@@ -91,8 +79,9 @@ void DDV_MaxChars(CDataExchange* pDX, const CString& value, int nChars) {
             msg.Format(Tr("Please enter no more than %d characters."), nChars);
             FailWith(pDX, msg);
         }
-    } else if (pDX->m_bEditLastControl) {
-        if (auto* e = static_cast<CEdit*>(pDX->m_pDlgWnd->GetDlgItem(pDX->m_idLastControl))) e->LimitText(nChars);
+    } else if (CWnd* c = pDX->m_pDlgWnd->GetDlgItem(pDX->m_idLastControl);
+               c && c->Impl()->control.kind == CtlKind::Edit) {
+        static_cast<CEdit*>(c)->LimitText(nChars);
     }
 }
 
