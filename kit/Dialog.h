@@ -122,7 +122,6 @@ public:
     BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
 
     void GotoDlgCtrl(CWnd* pWndCtrl);  // focus, and for an edit box select all
-    int GetDefID() const;              // the default push button's id, 0 if none
 
     const CDialogTemplate* GetTemplate() const;
     CWnd* GetOwnerForModal() const;

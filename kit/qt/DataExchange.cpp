@@ -93,10 +93,9 @@ void DDV_MinMaxUInt(CDataExchange* pDX, uint32_t value, uint32_t minVal, uint32_
 }
 
 void DDX_Radio(CDataExchange* pDX, int nIDC, int& index) {
-    pDX->PrepareCtrl(nIDC);
-    const int start = IndexOf(pDX->m_pDlgWnd, nIDC);
-    if (start < 0) return;
-    const std::vector<CButton*> group = RadioGroupFrom(pDX->m_pDlgWnd, start);
+    CWnd* first = pDX->PrepareCtrl(nIDC);
+    if (!first) return;
+    const std::vector<CButton*> group = RadioGroupOf(pDX->m_pDlgWnd, first);
     if (pDX->m_bSaveAndValidate) {
         index = -1;
         for (size_t i = 0; i < group.size(); ++i)

@@ -257,5 +257,3 @@ void CDialog::GotoDlgCtrl(CWnd* pWndCtrl) {
     pWndCtrl->SetFocus();
     if (pWndCtrl->Impl()->control.kind == CtlKind::Edit) static_cast<CEdit*>(pWndCtrl)->SetSel(0, -1);
 }
-
-int CDialog::GetDefID() const { return m_pImpl->dialog.defId; }

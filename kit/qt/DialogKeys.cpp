@@ -21,34 +21,22 @@ bool IsPushButton(CtlKind k) {
 // Controls of the dialog in template order.
 const std::vector<std::unique_ptr<CWnd>>& Controls(CDialog* dlg) { return dlg->Impl()->dialog.controls; }
 
-// The group a control belongs to: back to the control that starts it.
-std::vector<CButton*> RadioGroupOf(CDialog* dlg, CWnd* ctl) {
-    const auto& cs = Controls(dlg);
-    int start = IndexOf(dlg, ctl->Impl()->control.ctrlId);
-    while (start > 0 && !(cs[size_t(start)]->Impl()->control.style & WS_GROUP)) --start;
-    return RadioGroupFrom(dlg, start);
-}
-
 }  // namespace
 
-int IndexOf(CDialog* dlg, int id) {
+// The radio buttons of the group a control belongs to: from the control that
+// starts the group up to the next one that starts a group.
+std::vector<CButton*> RadioGroupOf(CDialog* dlg, CWnd* ctl) {
     const auto& cs = Controls(dlg);
-    for (size_t i = 0; i < cs.size(); ++i)
-        if (cs[i]->Impl()->control.ctrlId == id) return int(i);
-    return -1;
-}
-
-// The radio buttons of the group that starts at control `start`: up to the
-// next control that starts a group.
-std::vector<CButton*> RadioGroupFrom(CDialog* dlg, int start) {
-    std::vector<CButton*> out;
-    const auto& cs = Controls(dlg);
-    for (size_t i = size_t(start); i < cs.size(); ++i) {
-        WndImpl* c = cs[i]->Impl();
-        if (i != size_t(start) && (c->control.style & WS_GROUP)) break;
-        if (c->control.kind == CtlKind::AutoRadioButton) out.push_back(static_cast<CButton*>(cs[i].get()));
-    }
-    return out;
+    const auto startsGroup = [&](size_t i) { return (cs[i]->Impl()->control.style & WS_GROUP) != 0; };
+    size_t start =
+        size_t(std::find_if(cs.begin(), cs.end(), [&](const auto& c) { return c.get() == ctl; }) - cs.begin());
+    if (start == cs.size()) return {};
+    while (start > 0 && !startsGroup(start)) --start;
+    std::vector<CButton*> group;
+    for (size_t i = start; i < cs.size() && (i == start || !startsGroup(i)); ++i)
+        if (cs[i]->Impl()->control.kind == CtlKind::AutoRadioButton)
+            group.push_back(static_cast<CButton*>(cs[i].get()));
+    return group;
 }
 
 bool CanTakeFocus(WndImpl* c) {
@@ -69,11 +57,11 @@ void MoveRadioTabStop(CDialog* dlg, CWnd* checked) {
         if (QWidget* w = b->Impl()->widget) w->setFocusPolicy(b == checked ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
+namespace {
+
 // An arrow on a radio button checks the next one of its group (Down, Right) or
 // the one before (Up, Left), round the group, skipping disabled ones, and
 // notifies as a click on it does.
-namespace {
-
 bool MoveRadioCheck(CDialog* dlg, CWnd* focus, int key) {
     const auto group = RadioGroupOf(dlg, focus);
     const auto at = std::find(group.begin(), group.end(), focus);
@@ -124,7 +112,7 @@ void RunEnter(CDialog* dlg) {
         dlg->SendCommand(UINT(focus->Impl()->control.ctrlId));
         return;
     }
-    const int def = dlg->GetDefID();
+    const int def = dlg->Impl()->dialog.defId;
     if (def != 0) {
         CWnd* b = dlg->GetDlgItem(def);
         if (b && !b->IsWindowEnabled()) return;  // a disabled default button does nothing

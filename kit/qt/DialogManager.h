@@ -14,9 +14,8 @@ namespace kit_detail {
 
 struct WndImpl;
 
-int IndexOf(CDialog* dlg, int id);
-// The radio buttons of the group that starts at control `start`.
-std::vector<CButton*> RadioGroupFrom(CDialog* dlg, int start);
+// The radio buttons of the group that the control belongs to.
+std::vector<CButton*> RadioGroupOf(CDialog* dlg, CWnd* ctl);
 bool CanTakeFocus(WndImpl* c);
 // Checks ctl alone in its group and notifies the dialog, as a click on it does.
 void ClickRadio(CDialog* dlg, CWnd* ctl);
