@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Dialog data exchange: values to controls and back, with the old checks.
-#include <algorithm>
+#include <charconv>
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 #include "base/Catalogue.h"
 #include "kit/Dialog.h"
@@ -30,23 +30,15 @@ static void FailWith(CDataExchange* pDX, const CString& message) {
     pDX->Fail();
 }
 
-static bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
 // Blanks, digits, blanks; the value saturates at the largest 32-bit one. False if
 // anything else is there.
-static bool ParseUnsigned(const std::string& text, uint32_t& value) {
-    size_t i = 0;
-    while (i < text.size() && IsBlank(text[i])) ++i;
-    const size_t digits = i;
-    uint64_t v = 0;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-        v = std::min<uint64_t>(v * 10 + uint64_t(text[i] - '0'), 0xFFFFFFFFull);
-        ++i;
-    }
-    const bool any = i > digits;
-    while (i < text.size() && IsBlank(text[i])) ++i;
-    value = uint32_t(v);
-    return any && i == text.size();
+static bool ParseUnsigned(std::string_view text, uint32_t& value) {
+    const size_t first = text.find_first_not_of(" \t"), last = text.find_last_not_of(" \t");
+    if (first == text.npos) return false;
+    const char* end = text.data() + last + 1;
+    const auto [stop, error] = std::from_chars(text.data() + first, end, value);
+    if (error == std::errc::result_out_of_range) value = 0xFFFFFFFFu;
+    return stop == end && error != std::errc::invalid_argument;
 }
 
 void DDX_Text(CDataExchange* pDX, int nIDC, uint32_t& value) {
