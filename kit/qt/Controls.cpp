@@ -101,11 +101,7 @@ void CreateControls(CDialog* dlg, const CDialogTemplate& tmpl, QObject* filter) 
             w = l;
             break;
         }
-        case CtlKind::GroupBox: {
-            auto* g = new QGroupBox(client);
-            w = g;
-            break;
-        }
+        case CtlKind::GroupBox: w = new QGroupBox(client); break;
         case CtlKind::AutoRadioButton: {
             auto* r = new QRadioButton(client);
             r->setAutoExclusive(false);

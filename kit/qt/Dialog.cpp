@@ -24,16 +24,13 @@
 
 using namespace kit_detail;
 
-namespace kit_detail {
-
-std::vector<CDialog*>& ModalStack() {
+// The running modal dialogs, innermost last.
+static std::vector<CDialog*>& ModalStack() {
     static std::vector<CDialog*> stack;
     return stack;
 }
 
-CDialog* InnermostModal() { return ModalStack().empty() ? nullptr : ModalStack().back(); }
-
-}  // namespace kit_detail
+CDialog* kit_detail::InnermostModal() { return ModalStack().empty() ? nullptr : ModalStack().back(); }
 
 // ---- CDialog --------------------------------------------------------------------
 
@@ -159,14 +156,11 @@ static bool CreateDialogWindow(CDialog* dlg, bool modal) {
     GuardedCall([&] { focusDefault = dlg->OnInitDialog(); });
     if (!impl->frame) return false;  // destroyed during initialisation
     if (focusDefault) {
-        CWnd* first = nullptr;
-        for (const auto& c : impl->dialog.controls) {
-            if ((c->Impl()->control.style & WS_TABSTOP) && CanTakeFocus(c->Impl())) {
-                first = c.get();
-                break;
-            }
-        }
-        if (first) dlg->GotoDlgCtrl(first);
+        const auto& cs = impl->dialog.controls;
+        const auto first = std::find_if(cs.begin(), cs.end(), [](const auto& c) {
+            return (c->Impl()->control.style & WS_TABSTOP) && CanTakeFocus(c->Impl());
+        });
+        if (first != cs.end()) dlg->GotoDlgCtrl(first->get());
     }
     if (!frame->focusWidget()) client->setFocus(Qt::OtherFocusReason);
     return !impl->dialog.ended;

@@ -93,12 +93,9 @@ bool RunMnemonic(CDialog* dlg, QChar c) {
             ClickRadio(dlg, ctl);
         } else {
             // A label hands the focus to the next control that can take it.
-            for (size_t j = i + 1; j < cs.size(); ++j) {
-                if (CanTakeFocus(cs[j]->Impl())) {
-                    dlg->GotoDlgCtrl(cs[j].get());
-                    break;
-                }
-            }
+            const auto next =
+                std::find_if(cs.begin() + long(i) + 1, cs.end(), [](const auto& c) { return CanTakeFocus(c->Impl()); });
+            if (next != cs.end()) dlg->GotoDlgCtrl(next->get());
         }
         return true;
     }
@@ -162,14 +159,9 @@ public:
             if (press) ToggleMenuBarKeyboardMode(dlg);
             return true;
         case Qt::Key_Space:
-            if (alt && dlg->Impl()->dialog.HasSysMenu()) {
-                if (press) {
-                    QWidget* client = dlg->GetSafeHwnd();
-                    PopupSystemMenu(dlg, client->mapToGlobal(QPoint(0, 0)));
-                }
-                return true;
-            }
-            return false;
+            if (!alt || !dlg->Impl()->dialog.HasSysMenu()) return false;
+            if (press) PopupSystemMenu(dlg, dlg->GetSafeHwnd()->mapToGlobal(QPoint(0, 0)));
+            return true;
         default: break;
         }
         if (!press) return false;
