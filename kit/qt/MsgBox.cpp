@@ -33,14 +33,13 @@ int KitMessageBox(CWnd* pOwner, const CString& text, const CString& caption, UIN
     const QString qcaption = caption.IsEmpty() ? AppName() : ToQ(caption);
     if (int answer = 0; g_kitHooks && g_kitHooks->MessageBox(owner, qtext, qcaption, nType, answer)) return answer;
 
+    static const std::pair<UINT, QMessageBox::Icon> kIcons[] = {{MB_ICONSTOP, QMessageBox::Critical},
+                                                                {MB_ICONQUESTION, QMessageBox::Question},
+                                                                {MB_ICONEXCLAMATION, QMessageBox::Warning},
+                                                                {MB_ICONINFORMATION, QMessageBox::Information}};
     QMessageBox::Icon icon = QMessageBox::NoIcon;
-    switch (nType & MB_ICONMASK) {
-    case MB_ICONSTOP: icon = QMessageBox::Critical; break;
-    case MB_ICONQUESTION: icon = QMessageBox::Question; break;
-    case MB_ICONEXCLAMATION: icon = QMessageBox::Warning; break;
-    case MB_ICONINFORMATION: icon = QMessageBox::Information; break;
-    default: break;
-    }
+    for (const auto& [type, shown] : kIcons)
+        if ((nType & MB_ICONMASK) == type) icon = shown;
     QMessageBox box(icon, qcaption, qtext, QMessageBox::NoButton, owner ? owner->Impl()->frame.data() : nullptr);
     box.setTextFormat(Qt::PlainText);
     // The buttons in order, each with its answer.
