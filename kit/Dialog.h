@@ -112,7 +112,7 @@ public:
     virtual int DoModal();
     void EndDialog(int nResult);
     // Modeless: creates and shows the window (used by tests); DestroyWindow ends it.
-    BOOL Create(CWnd* pParentWnd = nullptr);
+    BOOL Create();
     BOOL DestroyWindow();
 
     virtual BOOL OnInitDialog();  // UpdateData(FALSE); TRUE = focus to the first tab stop

@@ -206,9 +206,8 @@ void CDialog::EndDialog(int nResult) {
         m_pImpl->frame->hide();
 }
 
-BOOL CDialog::Create(CWnd* pParentWnd) {
+BOOL CDialog::Create() {
     if (m_pImpl->frame) return FALSE;
-    if (pParentWnd) m_pParentWnd = pParentWnd;
     if (!GetTemplate()) throw CException("Dialog template " + std::to_string(m_nIDTemplate) + " is missing.");
     if (!CreateDialogWindow(this, false)) return m_pImpl->frame ? TRUE : FALSE;
     WriteWindowManagerHints(static_cast<FrameWidget*>(m_pImpl->frame.data()), GetTemplate()->style);
