@@ -129,7 +129,6 @@ public:
 
     // WM_CLOSE → IDCANCEL command; WM_COMMAND IDOK / IDCANCEL → OnOK / OnCancel.
     void DefWindowProc(const CMessage& m) override;
-    const CMessageMap* GetMessageMap() const override;
 
     int m_nModalResult = 0;
 

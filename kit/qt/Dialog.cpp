@@ -76,11 +76,6 @@ void DestroyFrame(CDialog* dlg, bool notify) {
 
 CDialog::~CDialog() { DestroyFrame(this, false); }
 
-const CMessageMap* CDialog::GetMessageMap() const {
-    static const CMessageMap map(CWnd::GetMessageMap(), {});
-    return &map;
-}
-
 void CDialog::DefWindowProc(const CMessage& m) {
     if (m.message == WM_CLOSE)
         SendCommand(IDCANCEL);

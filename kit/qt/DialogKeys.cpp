@@ -69,8 +69,7 @@ bool MoveRadioCheck(CDialog* dlg, CWnd* focus, int key) {
     const int n = int(group.size()), step = key == Qt::Key_Down || key == Qt::Key_Right ? 1 : -1;
     for (int i = 1; i < n; ++i) {
         CButton* next = group[size_t(((at - group.begin()) + step * i + n) % n)];
-        const QWidget* w = next->Impl()->widget;
-        if (!w || !w->isEnabled() || w->isHidden()) continue;
+        if (!CanTakeFocus(next->Impl())) continue;  // radio buttons always take a click's focus
         next->SetFocus();
         ClickRadio(dlg, next);
         return true;
