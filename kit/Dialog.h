@@ -144,14 +144,13 @@ class CUserException {};
 
 class CDataExchange {
 public:
-    CDataExchange(CDialog* pDlgWnd, BOOL bSaveAndValidate);
     CWnd* PrepareCtrl(int nIDC);  // remembers the control for Fail
     // Focus back to the last prepared control (whole text selected for an edit
     // box) and end this exchange pass: throws CUserException.
     [[noreturn]] void Fail();
 
-    BOOL m_bSaveAndValidate;
-    CDialog* m_pDlgWnd;
+    BOOL m_bSaveAndValidate = FALSE;
+    CDialog* m_pDlgWnd = nullptr;
     int m_idLastControl = 0;
 };
 

@@ -12,9 +12,6 @@
 
 using namespace kit_detail;
 
-CDataExchange::CDataExchange(CDialog* pDlgWnd, BOOL bSaveAndValidate)
-    : m_bSaveAndValidate(bSaveAndValidate), m_pDlgWnd(pDlgWnd) {}
-
 CWnd* CDataExchange::PrepareCtrl(int nIDC) {
     m_idLastControl = nIDC;
     return m_pDlgWnd->GetDlgItem(nIDC);

@@ -231,7 +231,7 @@ void CDialog::OnCancel() { EndDialog(IDCANCEL); }
 void CDialog::DoDataExchange(CDataExchange*) {}
 
 BOOL CDialog::UpdateData(BOOL bSaveAndValidate) {
-    CDataExchange dx(this, bSaveAndValidate);
+    CDataExchange dx{.m_bSaveAndValidate = bSaveAndValidate, .m_pDlgWnd = this};
     try {
         DoDataExchange(&dx);
     } catch (const CUserException&) {
