@@ -104,8 +104,7 @@ bool CDialog::IsModalRunning() const { return m_pImpl->dialog.loop != nullptr &&
 // Builds the window from the template and runs OnInitDialog; false if it ended meanwhile.
 static bool CreateDialogWindow(CDialog* dlg, bool modal) {
     EnsureKitInit();
-    const CDialogTemplate* tmpl = dlg->GetTemplate();
-    if (!tmpl) return false;
+    const CDialogTemplate* tmpl = dlg->GetTemplate();  // DoModal and Create made sure there is one
     WndImpl* impl = dlg->Impl();
     CWnd* owner = dlg->GetOwnerForModal();
     QWidget* ownerFrame = owner ? owner->Impl()->frame.data() : nullptr;
