@@ -159,7 +159,8 @@ constexpr int COLOR_3DLIGHT = 22;
 COLORREF GetSysColor(int nIndex);
 
 // ---- virtual keys -------------------------------------------------------------
-// Letters are 'A'..'Z' and digits '0'..'9', by physical key position (layout-free).
+// Letters are 'A'..'Z' and digits '0'..'9', by physical key position (layout-free);
+// a window's key handlers hear of these and of the keys below, no others.
 constexpr UINT VK_SPACE = 0x20;
 constexpr UINT VK_PRIOR = 0x21;
 constexpr UINT VK_NEXT = 0x22;
