@@ -79,8 +79,8 @@ struct CDialogTemplate {
 constexpr int DluToPixelsX(int x) { return x * 6 / 4; }
 constexpr int DluToPixelsY(int y) { return y * 13 / 8; }
 
-// Templates can be registered under their id so that dialogs are built from
-// the id, as in CDialog(102, pParent). The template must outlive its use.
+// Templates are registered under their id, and dialogs are built from the id,
+// as in CDialog(102, pParent). The template must outlive its use.
 void RegisterDialogTemplate(const CDialogTemplate& tmpl);
 const CDialogTemplate* FindDialogTemplate(UINT id);
 
@@ -99,7 +99,6 @@ class CDataExchange;
 
 class CDialog : public CWnd {
 public:
-    explicit CDialog(const CDialogTemplate& tmpl, CWnd* pParentWnd = nullptr);
     // Looks the template up with FindDialogTemplate when the window is created;
     // DoModal throws CException if it was never registered.
     explicit CDialog(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
@@ -133,7 +132,6 @@ public:
     int m_nModalResult = 0;
 
 private:
-    const CDialogTemplate* m_pTemplate;
     UINT m_nIDTemplate;
     CWnd* m_pParentWnd;
 };

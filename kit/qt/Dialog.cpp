@@ -34,11 +34,7 @@ CDialog* kit_detail::InnermostModal() { return ModalStack().empty() ? nullptr : 
 
 // ---- CDialog --------------------------------------------------------------------
 
-CDialog::CDialog(const CDialogTemplate& tmpl, CWnd* pParentWnd)
-    : m_pTemplate(&tmpl), m_nIDTemplate(tmpl.id), m_pParentWnd(pParentWnd) {}
-
-CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
-    : m_pTemplate(nullptr), m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd) {}
+CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd) : m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd) {}
 
 namespace {
 
@@ -87,9 +83,7 @@ void CDialog::DefWindowProc(const CMessage& m) {
         CWnd::DefWindowProc(m);
 }
 
-const CDialogTemplate* CDialog::GetTemplate() const {
-    return m_pTemplate ? m_pTemplate : FindDialogTemplate(m_nIDTemplate);
-}
+const CDialogTemplate* CDialog::GetTemplate() const { return FindDialogTemplate(m_nIDTemplate); }
 
 CWnd* CDialog::GetOwnerForModal() const {
     if (m_pParentWnd && m_pParentWnd->Impl()->frame) return m_pParentWnd;
