@@ -61,12 +61,14 @@ namespace {
 
 // An arrow on a radio button checks the next one of its group (Down, Right) or
 // the one before (Up, Left), round the group, skipping disabled ones, and
-// notifies as a click on it does.
+// notifies as a click on it does. False for other keys.
 bool MoveRadioCheck(CDialog* dlg, CWnd* focus, int key) {
+    const bool forward = key == Qt::Key_Down || key == Qt::Key_Right;
+    if (!forward && key != Qt::Key_Up && key != Qt::Key_Left) return false;
     const auto group = RadioGroupOf(dlg, focus);
     const auto at = std::find(group.begin(), group.end(), focus);
     if (at == group.end()) return false;
-    const int n = int(group.size()), step = key == Qt::Key_Down || key == Qt::Key_Right ? 1 : -1;
+    const int n = int(group.size()), step = forward ? 1 : -1;
     for (int i = 1; i < n; ++i) {
         CButton* next = group[size_t(((at - group.begin()) + step * i + n) % n)];
         if (!CanTakeFocus(next->Impl())) continue;  // radio buttons always take a click's focus
@@ -103,19 +105,14 @@ bool RunMnemonic(CDialog* dlg, QChar c) {
 
 void RunEnter(CDialog* dlg) {
     CWnd* focus = CWnd::GetFocus();
-    if (focus && focus->Impl()->control.isControl && focus->GetParent() == dlg &&
-        IsPushButton(focus->Impl()->control.kind)) {
-        dlg->SendCommand(UINT(focus->Impl()->control.ctrlId));
-        return;
-    }
     const int def = dlg->Impl()->dialog.defId;
-    if (def != 0) {
-        CWnd* b = dlg->GetDlgItem(def);
-        if (b && !b->IsWindowEnabled()) return;  // a disabled default button does nothing
+    if (focus && focus->Impl()->control.isControl && focus->GetParent() == dlg &&
+        IsPushButton(focus->Impl()->control.kind))
+        dlg->SendCommand(UINT(focus->Impl()->control.ctrlId));
+    else if (def == 0)
+        dlg->SendCommand(IDOK);
+    else if (CWnd* b = dlg->GetDlgItem(def); !b || b->IsWindowEnabled())  // a disabled default button does nothing
         dlg->SendCommand(UINT(def));
-        return;
-    }
-    dlg->SendCommand(IDOK);
 }
 
 QChar KeyChar(QKeyEvent* k) {
@@ -169,15 +166,8 @@ public:
         CWnd* focusWnd = focus ? LookupHandle(focus) : nullptr;
         const bool onControl = focusWnd && focusWnd->Impl()->control.isControl;
         if (onControl && focusWnd->Impl()->control.kind == CtlKind::AutoRadioButton &&
-            !(k->modifiers() & ~Qt::KeypadModifier)) {
-            switch (k->key()) {
-            case Qt::Key_Up:
-            case Qt::Key_Down:
-            case Qt::Key_Left:
-            case Qt::Key_Right: return MoveRadioCheck(dlg, focusWnd, k->key());
-            default: break;
-            }
-        }
+            !(k->modifiers() & ~Qt::KeypadModifier) && MoveRadioCheck(dlg, focusWnd, k->key()))
+            return true;
         if (alt || (onControl && !inEdit)) {
             if (RunMnemonic(dlg, KeyChar(k))) return true;
         }
