@@ -134,10 +134,8 @@ static bool CreateDialogWindow(CDialog* dlg, bool modal) {
     if (modal && ownerFrame) frame->setWindowModality(Qt::ApplicationModal);
 
     // Centred over the owner, or on the screen.
-    const QRect area =
-        ownerFrame
-            ? ownerFrame->frameGeometry()
-            : (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry() : QRect());
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect area = ownerFrame ? ownerFrame->frameGeometry() : screen ? screen->availableGeometry() : QRect();
     if (!area.isEmpty()) frame->move(area.center() - QPoint(frame->width() / 2, frame->height() / 2));
 
     BOOL focusDefault = FALSE;
@@ -158,9 +156,8 @@ int CDialog::DoModal() {
     m_nModalResult = -1;
     if (!GetTemplate()) throw CException("Dialog template " + std::to_string(m_nIDTemplate) + " is missing.");
     if (!CreateDialogWindow(this, true)) {
-        const int result = m_pImpl->dialog.ended ? m_nModalResult : -1;
         DestroyFrame(this, true);
-        return result;
+        return m_nModalResult;  // -1 unless EndDialog came during the initialisation
     }
     CWnd* owner = m_pImpl->parent;
     QPointer<QWidget> ownerFrame = owner ? owner->Impl()->frame.data() : nullptr;
