@@ -67,7 +67,8 @@ sys.exit(main())
 said() { grep -a 'SPEECH OUTPUT:' "$log" 2>/dev/null | sed -n "$((mark + 1)),\$p" | sed "s/^.*SPEECH OUTPUT: '//; s/'[ ]*[[{].*$//"; }
 mark=0
 # All that has been said, up to the last step.
-said_before() { grep -a 'SPEECH OUTPUT:' "$log" | head -n "$mark" | sed "s/^.*SPEECH OUTPUT: '//; s/'[ ]*[[{].*$//"; }
+# (sed -n, not head: under pipefail a writer cut off by head's early exit fails the step.)
+said_before() { grep -a 'SPEECH OUTPUT:' "$log" | sed -n "1,${mark}p" | sed "s/^.*SPEECH OUTPUT: '//; s/'[ ]*[[{].*$//"; }
 # Waits up to 15 s for an utterance (a grep -E pattern) since the last step; the
 # next step is heard after it.
 heard() {
@@ -76,7 +77,7 @@ heard() {
         n=$(said | grep -nE -- "$what" | head -n 1 | cut -d: -f1 || true)
         if [ -n "$n" ]; then
             echo "heard: $(said | sed -n "${n}p")"
-            step_said=$(said | head -n "$n" | tr '\n' '|')
+            step_said=$(said | sed -n "1,${n}p" | tr '\n' '|')
             mark=$((mark + n))
             return 0
         fi
