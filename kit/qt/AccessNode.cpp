@@ -5,19 +5,14 @@
 namespace kit_detail {
 
 QAccessible::Role QtRole(CAccessNode::Role r) {
-    switch (r) {
-    case CAccessNode::Role::PushButton: return QAccessible::Button;
-    case CAccessNode::Role::Label: return QAccessible::StaticText;
-    // A table keeps its table interface under a grouping role: Orca reads a whole row
-    // of a table each time the focus enters another row, which on a board is before
-    // nearly every move's own news.
-    case CAccessNode::Role::Table: return QAccessible::Grouping;
-    case CAccessNode::Role::Cell: return QAccessible::Cell;
-    case CAccessNode::Role::List: return QAccessible::List;
-    case CAccessNode::Role::ListItem: return QAccessible::ListItem;
-    case CAccessNode::Role::Image: return QAccessible::Graphic;
-    }
-    return QAccessible::NoRole;
+    // By CAccessNode::Role. A table keeps its table interface under a grouping role:
+    // Orca reads a whole row of a table each time the focus enters another row, which
+    // on a board is before nearly every move's own news.
+    static constexpr QAccessible::Role roles[] = {QAccessible::Button, QAccessible::StaticText, QAccessible::Grouping,
+                                                  QAccessible::Cell,   QAccessible::List,       QAccessible::ListItem,
+                                                  QAccessible::Graphic};
+    static_assert(std::size(roles) == std::size_t(CAccessNode::Role::Image) + 1);
+    return roles[std::size_t(r)];
 }
 
 const CAccessNode* NodeIface::Node() const { return m_root->Find(m_id); }

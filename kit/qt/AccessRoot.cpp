@@ -18,12 +18,6 @@ RootIface* RootOf(QObject* client) {
     return it == Roots().end() ? nullptr : it->second;
 }
 
-bool Flusher::event(QEvent* e) {
-    if (e->type() != kFlushEvent) return QObject::event(e);
-    m_root->Due();
-    return true;
-}
-
 void Send(QAccessibleEvent* e) {
     if (g_kitHooks) g_kitHooks->AccessEvent(e);
     QAccessible::updateAccessibility(e);

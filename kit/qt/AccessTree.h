@@ -61,31 +61,65 @@ struct Description {
 
 QAccessible::Role QtRole(CAccessNode::Role r);
 
-// Qt's boundary search does not end when asked at the end of the text: there, and
-// past it, the answer is the empty text at the end.
-inline bool AtTextEnd(int count, int offset, int* start, int* end) {
-    if (offset < count) return false;
-    *start = *end = count;
-    return true;
-}
+// Qt's search over a one-line text, mended: the kit's texts are one line each, and
+// Qt's boundary search does not end when asked at the end of the text.
+class LineText : public QAccessibleTextInterface {
+public:
+    // The line at any offset, the end included (where a caret after the last
+    // character is), is the whole text. A reader's where-am-I reads the line at the caret.
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
+        const int count = characterCount();
+        if (type == QAccessible::LineBoundary || type == QAccessible::ParagraphBoundary ||
+            type == QAccessible::NoBoundary) {
+            if (offset >= 0 && offset <= count) {
+                *start = 0;
+                *end = count;
+                return text(0, count);
+            }
+        }
+        if (AtEnd(offset, start, end)) return {};
+        return Inner() ? Inner()->textAtOffset(offset, type, start, end)
+                       : QAccessibleTextInterface::textAtOffset(offset, type, start, end);
+    }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
+        offset = std::clamp(offset, 0, characterCount());
+        return Inner() ? Inner()->textBeforeOffset(offset, type, start, end)
+                       : QAccessibleTextInterface::textBeforeOffset(offset, type, start, end);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
+        if (AtEnd(offset, start, end)) return {};
+        return Inner() ? Inner()->textAfterOffset(offset, type, start, end)
+                       : QAccessibleTextInterface::textAfterOffset(offset, type, start, end);
+    }
+    // One run over the whole text, with no attributes: readers end the line where the
+    // last run ends (Qt's line edit gives a run of no characters at each offset, and
+    // "101" was read as "10").
+    QString attributes(int offset, int* start, int* end) const override {
+        const int count = characterCount();
+        *start = offset < 0 || offset > count ? -1 : 0;
+        *end = offset < 0 || offset > count ? -1 : count;
+        return {};
+    }
 
-// The kit's texts are one line each: the line at any offset, the end included (where
-// a caret after the last character is), is the whole text. A reader's where-am-I
-// reads the line at the caret.
-inline bool WholeLine(QAccessible::TextBoundaryType type, int count, int offset, int* start, int* end) {
-    if (type != QAccessible::LineBoundary && type != QAccessible::ParagraphBoundary && type != QAccessible::NoBoundary)
-        return false;
-    if (offset < 0 || offset > count) return false;
-    *start = 0;
-    *end = count;
-    return true;
-}
+protected:
+    // Where the rest of the search is answered: Qt's own interface of a control, or
+    // (null) the search over text() that every text interface has.
+    virtual QAccessibleTextInterface* Inner() const { return nullptr; }
+
+private:
+    // At the end of the text, and past it, the answer is the empty text at the end.
+    bool AtEnd(int offset, int* start, int* end) const {
+        if (offset < characterCount()) return false;
+        *start = *end = characterCount();
+        return true;
+    }
+};
 
 // One drawn region, known by its id.
 class NodeIface : public QAccessibleInterface,
                   public QAccessibleActionInterface,
                   public QAccessibleValueInterface,
-                  public QAccessibleTextInterface,
+                  public LineText,
                   public QAccessibleTableInterface,
                   public QAccessibleTableCellInterface {
 public:
@@ -176,28 +210,9 @@ public:
         return t.mid(start, end - start);
     }
     int characterCount() const override { return int(Shown().size()); }
-    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
-        if (WholeLine(type, characterCount(), offset, start, end)) return Shown();
-        if (AtTextEnd(characterCount(), offset, start, end)) return {};
-        return QAccessibleTextInterface::textAtOffset(offset, type, start, end);
-    }
-    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
-        return QAccessibleTextInterface::textBeforeOffset(std::clamp(offset, 0, characterCount()), type, start, end);
-    }
-    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
-        if (AtTextEnd(characterCount(), offset, start, end)) return {};
-        return QAccessibleTextInterface::textAfterOffset(offset, type, start, end);
-    }
     QRect characterRect(int offset) const override;
     int offsetAtPoint(const QPoint& point) const override;
     void scrollToSubstring(int, int) override {}
-    // One run over the whole text: readers end the line where the last run ends.
-    QString attributes(int offset, int* start, int* end) const override {
-        const int count = characterCount();
-        *start = offset < 0 || offset > count ? -1 : 0;
-        *end = offset < 0 || offset > count ? -1 : count;
-        return {};
-    }
 
     // Table: its cells by row and column, nothing selectable.
     QAccessibleInterface* caption() const override { return nullptr; }
@@ -209,16 +224,8 @@ public:
     QString rowDescription(int) const override { return {}; }
     int selectedColumnCount() const override { return 0; }
     int selectedRowCount() const override { return 0; }
-    int columnCount() const override {
-        int c = 0;
-        for (std::size_t i : Children()) c = std::max(c, Kid(i).column + 1);
-        return c;
-    }
-    int rowCount() const override {
-        int r = 0;
-        for (std::size_t i : Children()) r = std::max(r, Kid(i).row + 1);
-        return r;
-    }
+    int columnCount() const override { return Extent(&CAccessNode::column); }
+    int rowCount() const override { return Extent(&CAccessNode::row); }
     QList<int> selectedColumns() const override { return {}; }
     QList<int> selectedRows() const override { return {}; }
     bool isColumnSelected(int) const override { return false; }
@@ -249,30 +256,25 @@ public:
     QAccessibleInterface* table() const override { return parent(); }
 
 private:
+    // The rows or the columns the children span.
+    int Extent(int CAccessNode::*index) const {
+        int n = 0;
+        for (std::size_t i : Children()) n = std::max(n, Kid(i).*index + 1);
+        return n;
+    }
+
     RootIface* m_root;
     int m_id;
 };
 
-// Events wait for the window to have painted what changed (or a short while, if
-// no paint comes), so that a listening reader never delays a repaint.
-class Flusher : public QObject {
-public:
-    explicit Flusher(RootIface* root) : m_root(root) {}
-    bool event(QEvent* e) override;
-
-private:
-    RootIface* m_root;
-};
-inline const QEvent::Type kFlushEvent = QEvent::Type(QEvent::User + 122);
-
 // The client widget: the drawn regions first, then any child widgets it has.
 class RootIface : public QAccessibleWidget {
 public:
-    explicit RootIface(ClientWidget* w) : QAccessibleWidget(w, QAccessible::Client), m_key(w), m_flusher(this) {
+    explicit RootIface(ClientWidget* w) : QAccessibleWidget(w, QAccessible::Client), m_key(w) {
         Roots()[w] = this;
         m_noPaint.setSingleShot(true);
         m_noPaint.setInterval(250);
-        QObject::connect(&m_noPaint, &QTimer::timeout, &m_flusher, [this] { Flush(); });
+        QObject::connect(&m_noPaint, &QTimer::timeout, &m_calls, [this] { Flush(); });
     }
     ~RootIface() override {
         Roots().erase(m_key);
@@ -341,9 +343,8 @@ public:
                 if (!w) return;
                 CWnd* wnd = static_cast<ClientWidget*>(w.data())->wnd;
                 if (!wnd || wnd->Impl()->InputBlocked()) return;
-                auto it = Roots().find(w.data());
-                if (it == Roots().end()) return;
-                const CAccessNode* n = it->second->Find(id);
+                RootIface* root = RootOf(w.data());
+                const CAccessNode* n = root ? root->Find(id) : nullptr;
                 if (!n || !n->pressable) return;
                 const CPoint c = n->rect.CenterPoint();
                 wnd->SendMessage({.message = WM_LBUTTONDOWN, .point = c, .flags = MK_LBUTTON});
@@ -373,7 +374,8 @@ public:
     void Post() {
         if (m_posted) return;
         m_posted = true;
-        QCoreApplication::postEvent(&m_flusher, new QEvent(kFlushEvent));
+        QMetaObject::invokeMethod(
+            &m_calls, [this] { Due(); }, Qt::QueuedConnection);
     }
     // Once the change is told in full: out now, or after the paint it is waiting for.
     void Due() {
@@ -426,7 +428,10 @@ private:
     QObject* m_key;
     std::map<int, NodeIface*> m_nodes;
     mutable std::unique_ptr<Description> m_desc;
-    Flusher m_flusher;
+    // Events wait for the window to have painted what changed (or a short while, if
+    // no paint comes), so that a listening reader never delays a repaint. The calls
+    // posted for them die with the root.
+    QObject m_calls;
     QTimer m_noPaint;
     std::vector<std::pair<int, kit::AccessChange>> m_pending;
     std::set<int> m_told, m_old;
