@@ -59,8 +59,6 @@ struct Description {
     }
 };
 
-QAccessible::Role QtRole(CAccessNode::Role r);
-
 // Qt's search over a one-line text, mended: the kit's texts are one line each, and
 // Qt's boundary search does not end when asked at the end of the text.
 class LineText : public QAccessibleTextInterface {
@@ -115,158 +113,6 @@ private:
     }
 };
 
-// One drawn region, known by its id.
-class NodeIface : public QAccessibleInterface,
-                  public QAccessibleActionInterface,
-                  public QAccessibleValueInterface,
-                  public LineText,
-                  public QAccessibleTableInterface,
-                  public QAccessibleTableCellInterface {
-public:
-    NodeIface(RootIface* root, int id) : m_root(root), m_id(id) {}
-    QAccessible::Id uid = 0;
-
-    const CAccessNode* Node() const;
-    const std::vector<std::size_t>& Children() const;
-    const CAccessNode& Kid(std::size_t i) const;
-    bool NewsOld() const;
-
-    bool isValid() const override { return Node() != nullptr; }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override;
-    QAccessibleInterface* childAt(int x, int y) const override;
-    QAccessibleInterface* parent() const override;
-    QAccessibleInterface* child(int index) const override;
-    int childCount() const override { return int(Children().size()); }
-    int indexOfChild(const QAccessibleInterface* child) const override;
-    QString text(QAccessible::Text t) const override {
-        const CAccessNode* n = Node();
-        if (!n) return {};
-        if (t == QAccessible::Name) return ToQ(n->name);
-        if (t == QAccessible::Value) return ToQ(n->value);
-        if (t == QAccessible::Description)
-            return ToQ(NewsOld() || n->description.IsEmpty() ? n->standing : n->description);
-        return {};
-    }
-    void setText(QAccessible::Text, const QString&) override {}
-    QRect rect() const override;
-    QAccessible::Role role() const override {
-        const CAccessNode* n = Node();
-        return n ? QtRole(n->role) : QAccessible::NoRole;
-    }
-    QAccessible::State state() const override;
-    void* interface_cast(QAccessible::InterfaceType t) override {
-        const CAccessNode* n = Node();
-        if (!n) return nullptr;
-        switch (t) {
-        case QAccessible::ActionInterface:
-            return n->pressable ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
-        case QAccessible::TextInterface:
-            return n->role == CAccessNode::Role::Label ? static_cast<QAccessibleTextInterface*>(this) : nullptr;
-        case QAccessible::ValueInterface:
-            // Only a label that shows a number has one.
-            return n->role == CAccessNode::Role::Label && !n->value.IsEmpty()
-                       ? static_cast<QAccessibleValueInterface*>(this)
-                       : nullptr;
-        case QAccessible::TableInterface:
-            return n->role == CAccessNode::Role::Table ? static_cast<QAccessibleTableInterface*>(this) : nullptr;
-        case QAccessible::TableCellInterface:
-            return n->role == CAccessNode::Role::Cell ? static_cast<QAccessibleTableCellInterface*>(this) : nullptr;
-        default: return nullptr;
-        }
-    }
-
-    // Action: a press is a click on the region.
-    QStringList actionNames() const override { return {pressAction()}; }
-    void doAction(const QString& name) override;
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
-
-    // Value: the number a label shows.
-    QVariant currentValue() const override { return text(QAccessible::Value).toInt(); }
-    void setCurrentValue(const QVariant&) override {}
-    QVariant maximumValue() const override { return {}; }
-    QVariant minimumValue() const override { return 0; }
-    QVariant minimumStepSize() const override { return 1; }
-
-    // Text, read only: the label's caption and what it shows, laid out evenly over
-    // the region so that a reader's review finds each character where it is drawn.
-    QString Shown() const {
-        const CAccessNode* n = Node();
-        if (!n) return {};
-        const QString name = ToQ(n->name), value = ToQ(n->value);
-        return name.isEmpty() ? value : value.isEmpty() ? name : name + u' ' + value;
-    }
-    void selection(int, int* start, int* end) const override { *start = *end = 0; }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-    QString text(int start, int end) const override {
-        const QString t = Shown();
-        if (end < 0 || end > t.size()) end = int(t.size());
-        start = std::clamp(start, 0, end);
-        return t.mid(start, end - start);
-    }
-    int characterCount() const override { return int(Shown().size()); }
-    QRect characterRect(int offset) const override;
-    int offsetAtPoint(const QPoint& point) const override;
-    void scrollToSubstring(int, int) override {}
-
-    // Table: its cells by row and column, nothing selectable.
-    QAccessibleInterface* caption() const override { return nullptr; }
-    QAccessibleInterface* summary() const override { return nullptr; }
-    QAccessibleInterface* cellAt(int row, int column) const override;
-    int selectedCellCount() const override { return 0; }
-    QList<QAccessibleInterface*> selectedCells() const override { return {}; }
-    QString columnDescription(int) const override { return {}; }
-    QString rowDescription(int) const override { return {}; }
-    int selectedColumnCount() const override { return 0; }
-    int selectedRowCount() const override { return 0; }
-    int columnCount() const override { return Extent(&CAccessNode::column); }
-    int rowCount() const override { return Extent(&CAccessNode::row); }
-    QList<int> selectedColumns() const override { return {}; }
-    QList<int> selectedRows() const override { return {}; }
-    bool isColumnSelected(int) const override { return false; }
-    bool isRowSelected(int) const override { return false; }
-    bool selectRow(int) override { return false; }
-    bool selectColumn(int) override { return false; }
-    bool unselectRow(int) override { return false; }
-    bool unselectColumn(int) override { return false; }
-    void modelChange(QAccessibleTableModelChangeEvent*) override {}
-
-    // Cell
-    bool isSelected() const override {
-        const CAccessNode* n = Node();
-        return n && n->selected;
-    }
-    QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
-    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
-    int columnIndex() const override {
-        const CAccessNode* n = Node();
-        return n ? n->column : -1;
-    }
-    int rowIndex() const override {
-        const CAccessNode* n = Node();
-        return n ? n->row : -1;
-    }
-    int columnExtent() const override { return 1; }
-    int rowExtent() const override { return 1; }
-    QAccessibleInterface* table() const override { return parent(); }
-
-private:
-    // The rows or the columns the children span.
-    int Extent(int CAccessNode::*index) const {
-        int n = 0;
-        for (std::size_t i : Children()) n = std::max(n, Kid(i).*index + 1);
-        return n;
-    }
-
-    RootIface* m_root;
-    int m_id;
-};
-
 // The client widget: the drawn regions first, then any child widgets it has.
 class RootIface : public QAccessibleWidget {
 public:
@@ -279,7 +125,7 @@ public:
     ~RootIface() override {
         Roots().erase(m_key);
         // The node interfaces have no object that would take them down with it.
-        for (auto& [id, iface] : m_nodes) QAccessible::deleteAccessibleInterface(iface->uid);
+        for (auto& [id, node] : m_nodes) QAccessible::deleteAccessibleInterface(node.second);
     }
 
     CWnd* Wnd() const { return static_cast<ClientWidget*>(widget())->wnd; }
@@ -291,21 +137,12 @@ public:
     const CAccessNode* Find(int id) const { return Desc().Find(id); }
 
     // The interface of a region, made on first use and kept while the window lives.
-    QAccessibleInterface* Iface(int id) {
-        if (id == 0) return this;
-        auto it = m_nodes.find(id);
-        if (it == m_nodes.end()) {
-            auto* iface = new NodeIface(this, id);
-            iface->uid = QAccessible::registerAccessibleInterface(iface);
-            it = m_nodes.emplace(id, iface).first;
-        }
-        return it->second;
-    }
+    QAccessibleInterface* Iface(int id);
     // A new object for the region: a reader treats it as a place it has not been.
     void Renew(int id) {
         auto it = m_nodes.find(id);
         if (it == m_nodes.end()) return;
-        QAccessible::deleteAccessibleInterface(it->second->uid);
+        QAccessible::deleteAccessibleInterface(it->second.second);
         m_nodes.erase(it);
     }
     QAccessibleInterface* IfaceAt(std::size_t index) { return Iface(Desc().nodes[index].id); }
@@ -313,7 +150,7 @@ public:
         const Description& d = Desc();
         for (std::size_t i = 0; i < kids.size(); ++i) {
             auto it = m_nodes.find(d.nodes[kids[i]].id);
-            if (it != m_nodes.end() && it->second == child) return int(i);
+            if (it != m_nodes.end() && it->second.first == child) return int(i);
         }
         return -1;
     }
@@ -426,7 +263,9 @@ public:
 
 private:
     QObject* m_key;
-    std::map<int, NodeIface*> m_nodes;
+    // Each region's interface and its id: the id stays safe to use should Qt's cache
+    // have let the interface go first, at the program's end.
+    std::map<int, std::pair<QAccessibleInterface*, QAccessible::Id>> m_nodes;
     mutable std::unique_ptr<Description> m_desc;
     // Events wait for the window to have painted what changed (or a short while, if
     // no paint comes), so that a listening reader never delays a repaint. The calls
