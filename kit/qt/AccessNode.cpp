@@ -34,10 +34,7 @@ public:
     QObject* object() const override { return nullptr; }
     QWindow* window() const override { return m_root->window(); }
     QAccessibleInterface* childAt(int x, int y) const override { return m_root->At(Children(), x, y); }
-    QAccessibleInterface* parent() const override {
-        const CAccessNode* n = Node();
-        return m_root->Iface(n ? n->parent : 0);
-    }
+    QAccessibleInterface* parent() const override { return m_root->Iface(Get(&CAccessNode::parent, 0)); }
     QAccessibleInterface* child(int index) const override {
         const auto& kids = Children();
         return index >= 0 && index < int(kids.size()) ? m_root->IfaceAt(kids[index]) : nullptr;
@@ -175,25 +172,22 @@ public:
     void modelChange(QAccessibleTableModelChangeEvent*) override {}
 
     // Cell
-    bool isSelected() const override {
-        const CAccessNode* n = Node();
-        return n && n->selected;
-    }
+    bool isSelected() const override { return Get(&CAccessNode::selected, false); }
     QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
     QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
-    int columnIndex() const override {
-        const CAccessNode* n = Node();
-        return n ? n->column : -1;
-    }
-    int rowIndex() const override {
-        const CAccessNode* n = Node();
-        return n ? n->row : -1;
-    }
+    int columnIndex() const override { return Get(&CAccessNode::column, -1); }
+    int rowIndex() const override { return Get(&CAccessNode::row, -1); }
     int columnExtent() const override { return 1; }
     int rowExtent() const override { return 1; }
     QAccessibleInterface* table() const override { return parent(); }
 
 private:
+    // A field of the region, or what stands for it once the region is gone.
+    template <typename T>
+    T Get(T CAccessNode::*field, T gone) const {
+        const CAccessNode* n = Node();
+        return n ? n->*field : gone;
+    }
     // The rows or the columns the children span.
     int Extent(int CAccessNode::*index) const {
         int n = 0;

@@ -7,7 +7,6 @@
 // never goes stale.
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
