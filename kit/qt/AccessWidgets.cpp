@@ -76,30 +76,24 @@ public:
 };
 
 // The kit's edit boxes, with Qt's own interface behind them except where Qt's
-// boundary search would not end: at the end of the text.
-class EditIface : public QAccessibleInterface, public LineText {
+// boundary search would not end: at the end of the text. Where the two ask the
+// widget alike (its place, its holder, its children: none), the base class answers.
+class EditIface : public QAccessibleWidget, public LineText {
 public:
     EditIface(QLineEdit* edit, QAccessibleInterface* inner)
-        : m_edit(edit), m_inner(inner), m_innerId(QAccessible::uniqueId(inner)) {}
+        : QAccessibleWidget(edit, inner->role()), m_inner(inner), m_innerId(QAccessible::uniqueId(inner)) {}
     ~EditIface() override { QAccessible::deleteAccessibleInterface(m_innerId); }
-    bool isValid() const override { return m_edit && m_inner->isValid(); }
-    QObject* object() const override { return m_edit; }
-    QWindow* window() const override { return m_inner->window(); }
     QList<std::pair<QAccessibleInterface*, QAccessible::Relation>> relations(
         QAccessible::Relation match) const override {
         return m_inner->relations(match);
     }
     QAccessibleInterface* focusChild() const override { return nullptr; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* parent() const override { return m_inner->parent(); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QString text(QAccessible::Text t) const override { return m_inner->text(t); }
     void setText(QAccessible::Text t, const QString& text) override { m_inner->setText(t, text); }
-    QRect rect() const override { return m_inner->rect(); }
-    QAccessible::Role role() const override { return m_inner->role(); }
     QAccessible::State state() const override { return m_inner->state(); }
+    // No colours, as Qt's plain interface has none.
+    QColor foregroundColor() const override { return {}; }
+    QColor backgroundColor() const override { return {}; }
     void* interface_cast(QAccessible::InterfaceType t) override {
         if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
         return m_inner->interface_cast(t);
@@ -120,7 +114,6 @@ public:
     void scrollToSubstring(int start, int end) override { Inner()->scrollToSubstring(start, end); }
 
 private:
-    QPointer<QLineEdit> m_edit;
     QAccessibleInterface* m_inner;
     QAccessible::Id m_innerId;
 };
