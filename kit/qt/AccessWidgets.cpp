@@ -66,7 +66,6 @@ public:
         // hold up the tool's call.
         QMetaObject::invokeMethod(Button(), &QAbstractButton::click, Qt::QueuedConnection);
     }
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
     // The system-menu button is the frame's child, beside the menu bar.
     QAccessibleInterface* parent() const override {
         if (qobject_cast<QMenuBar*>(widget()->parentWidget()))
