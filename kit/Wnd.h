@@ -203,7 +203,6 @@ public:
     // maximise, separator, close). bRevert = TRUE restores the standard items
     // and returns null.
     CMenu* GetSystemMenu(BOOL bRevert);
-    CMenu* GetMenu() const;  // menu bar, or null
     HICON SetIcon(HICON hIcon, BOOL bBigIcon);
 
     // The widget whose coordinates are this window's client coordinates (for a

@@ -220,8 +220,6 @@ int CWnd::MessageBox(const CString& text, const CString& caption, UINT nType) {
     return KitMessageBox(this, text, caption, nType);
 }
 
-CMenu* CWnd::GetMenu() const { return m_pImpl->dialog.menu.get(); }
-
 HICON CWnd::SetIcon(HICON hIcon, BOOL bBigIcon) {
     HICON& slot = bBigIcon ? m_pImpl->dialog.bigIcon : m_pImpl->dialog.smallIcon;
     HICON old = slot;
