@@ -60,14 +60,11 @@ struct CMessage {
     CDC* dc = nullptr;  // WM_ICONERASEBKGND
 };
 
-// Anything with a message table: windows and the application object.
-class CCmdTarget;
-
 struct CMessageEntry {
     UINT message = 0;  // WM_COMMAND for command entries
     UINT idFirst = 0;  // command id range, for WM_COMMAND entries
     UINT idLast = 0;
-    std::function<void(CCmdTarget*, const CMessage&)> call;
+    std::function<void(CWnd*, const CMessage&)> call;
 };
 
 class CMessageMap {
@@ -81,14 +78,6 @@ public:
 private:
     const CMessageMap* m_pBase;
     std::vector<CMessageEntry> m_entries;
-};
-
-class CCmdTarget {
-public:
-    virtual ~CCmdTarget() = default;
-    virtual const CMessageMap* GetMessageMap() const;  // the empty root table
-    // Runs the first matching handler along the table chain; false if none.
-    bool DispatchToTable(const CMessage& m);
 };
 
 namespace kit_detail {
@@ -127,34 +116,34 @@ void Call(T* t, R (T::*pmf)(A...), const CMessage& m) {
 // Table entry for a window message with its standard handler signature.
 template <UINT Msg, class T, class R, class... A>
 CMessageEntry OnMsg(R (T::*pmf)(A...)) {
-    static_assert(std::is_base_of_v<CCmdTarget, T>, "a handler is a member of the window");
-    return CMessageEntry{
-        Msg, 0, 0, [pmf](CCmdTarget* w, const CMessage& m) { kit_detail::Call<Msg>(static_cast<T*>(w), pmf, m); }};
+    static_assert(std::is_base_of_v<CWnd, T>, "a handler is a member of the window");
+    return CMessageEntry{Msg, 0, 0,
+                         [pmf](CWnd* w, const CMessage& m) { kit_detail::Call<Msg>(static_cast<T*>(w), pmf, m); }};
 }
 
 // Table entry for one command id (menu item, button, key, or sent by code).
 template <class T, class R>
 CMessageEntry OnCommand(UINT id, R (T::*pmf)()) {
-    static_assert(std::is_base_of_v<CCmdTarget, T>, "a handler is a member of the window");
-    return CMessageEntry{WM_COMMAND, id, id, [pmf](CCmdTarget* w, const CMessage&) { (static_cast<T*>(w)->*pmf)(); }};
+    static_assert(std::is_base_of_v<CWnd, T>, "a handler is a member of the window");
+    return CMessageEntry{WM_COMMAND, id, id, [pmf](CWnd* w, const CMessage&) { (static_cast<T*>(w)->*pmf)(); }};
 }
 
 // Table entry for the command ids first..last; the handler gets the id.
 template <class T, class R>
 CMessageEntry OnCommandRange(UINT first, UINT last, R (T::*pmf)(UINT)) {
-    static_assert(std::is_base_of_v<CCmdTarget, T>, "a handler is a member of the window");
+    static_assert(std::is_base_of_v<CWnd, T>, "a handler is a member of the window");
     return CMessageEntry{WM_COMMAND, first, last,
-                         [pmf](CCmdTarget* w, const CMessage& m) { (static_cast<T*>(w)->*pmf)(UINT(m.id)); }};
+                         [pmf](CWnd* w, const CMessage& m) { (static_cast<T*>(w)->*pmf)(UINT(m.id)); }};
 }
 
 namespace kit_detail {
 struct WndImpl;
 }
 
-class CWnd : public CCmdTarget {
+class CWnd {
 public:
     CWnd();
-    ~CWnd() override;
+    virtual ~CWnd();
     CWnd(const CWnd&) = delete;
     CWnd& operator=(const CWnd&) = delete;
 
@@ -211,7 +200,9 @@ public:
     QWidget* GetSafeHwnd() const;
     bool IsCreated() const { return GetSafeHwnd() != nullptr; }
 
-    const CMessageMap* GetMessageMap() const override;
+    virtual const CMessageMap* GetMessageMap() const;  // the empty root table
+    // Runs the first matching handler along the table chain; false if none.
+    bool DispatchToTable(const CMessage& m);
 
     kit_detail::WndImpl* Impl() const { return m_pImpl.get(); }
 

@@ -8,7 +8,6 @@
 
 #include "base/Catalogue.h"
 #include "base/Exceptions.h"
-#include "kit/App.h"
 #include "kit/Dialog.h"
 #include "kit/MsgBox.h"
 #include "kit/qt/Convert.h"
@@ -72,11 +71,7 @@ void Dispatch(CWnd* wnd, const CMessage& m) {
         const CMessage* outer;
         ~Handling() { impl->handling = outer; }
     } handling{impl, std::exchange(impl->handling, &m)};
-    if (wnd->DispatchToTable(m)) return;
-    // Commands nobody in the window handles go on to the application.
-    if (m.message == WM_COMMAND)
-        if (CWinApp* app = AfxGetApp(); app && app->DispatchToTable(m)) return;
-    wnd->DefWindowProc(m);
+    if (!wnd->DispatchToTable(m)) wnd->DefWindowProc(m);
 }
 
 }  // namespace kit_detail
@@ -92,12 +87,7 @@ const CMessageEntry* CMessageMap::FindHere(UINT message, uintptr_t id) const {
     return nullptr;
 }
 
-const CMessageMap* CCmdTarget::GetMessageMap() const {
-    static const CMessageMap root(nullptr, {});
-    return &root;
-}
-
-bool CCmdTarget::DispatchToTable(const CMessage& m) {
+bool CWnd::DispatchToTable(const CMessage& m) {
     for (const CMessageMap* map = GetMessageMap(); map; map = map->GetBase()) {
         if (const CMessageEntry* e = map->FindHere(m.message, m.id)) {
             e->call(this, m);

@@ -34,8 +34,8 @@ CWnd::~CWnd() {
 }
 
 const CMessageMap* CWnd::GetMessageMap() const {
-    static const CMessageMap map(CCmdTarget::GetMessageMap(), {});
-    return &map;
+    static const CMessageMap root(nullptr, {});
+    return &root;
 }
 
 void CWnd::SendMessage(const CMessage& m) {
