@@ -23,9 +23,8 @@
 //   WM_QUERYDRAGICON                           HCURSOR ()
 //   WM_TIMER                                   void (uintptr_t nIDEvent)
 //   WM_LBUTTONDOWN/UP, WM_RBUTTONDOWN/UP,
-//   WM_MBUTTONDOWN/UP, WM_MOUSEMOVE            void (UINT nFlags, CPoint point)
+//   WM_MOUSEMOVE                               void (UINT nFlags, CPoint point)
 //   WM_KEYDOWN, WM_KEYUP                       void (UINT nChar, UINT nRepCnt, UINT nFlags)
-//   WM_ICONERASEBKGND                          BOOL (CDC* pDC)
 //   command (OnCommand)                        void ()
 //   command range (OnCommandRange)             void (UINT nID)
 //
@@ -97,15 +96,12 @@ void Call(T* t, R (T::*pmf)(A...), const CMessage& m) {
         static_assert(std::is_invocable_v<R (T::*)(A...), T*, uintptr_t>, "void (uintptr_t)");
         (t->*pmf)(m.id);
     } else if constexpr (Msg == WM_LBUTTONDOWN || Msg == WM_LBUTTONUP || Msg == WM_RBUTTONDOWN || Msg == WM_RBUTTONUP ||
-                         Msg == WM_MBUTTONDOWN || Msg == WM_MBUTTONUP || Msg == WM_MOUSEMOVE) {
+                         Msg == WM_MOUSEMOVE) {
         static_assert(std::is_invocable_v<R (T::*)(A...), T*, UINT, CPoint>, "void (UINT, CPoint)");
         (t->*pmf)(m.flags, m.point);
     } else if constexpr (Msg == WM_KEYDOWN || Msg == WM_KEYUP) {
         static_assert(std::is_invocable_v<R (T::*)(A...), T*, UINT, UINT, UINT>, "void (UINT, UINT, UINT)");
         (t->*pmf)(m.key, 1, m.flags);  // every key message is one press
-    } else if constexpr (Msg == WM_ICONERASEBKGND) {
-        static_assert(std::is_invocable_v<R (T::*)(A...), T*, CDC*>, "BOOL (CDC*)");
-        (t->*pmf)(m.dc);
     } else {
         static_assert(Msg == WM_NULL, "no handler signature for this message");
     }
@@ -175,12 +171,12 @@ public:
     CWnd* SetFocus();         // returns the window that had the focus
     static CWnd* GetFocus();  // the focused kit window or control in the active kit window
     CWnd* GetParent() const;
+    // A control's text.
     void SetWindowText(const CString& text);
     CString GetWindowText() const;
     void SetDlgItemText(int nID, const CString& text);
     CString GetDlgItemText(int nID) const;
-    BOOL EnableWindow(BOOL bEnable = TRUE);  // returns TRUE if it was disabled before
-    BOOL IsWindowEnabled() const;
+    BOOL IsWindowEnabled() const;  // a dialog: no modal window it owns runs
     BOOL IsIconic() const;
     UINT IsDlgButtonChecked(int nID) const;
     int GetCheckedRadioButton(int nIDFirst, int nIDLast) const;  // 0 if none
@@ -209,9 +205,6 @@ public:
 protected:
     std::unique_ptr<kit_detail::WndImpl> m_pImpl;
 };
-
-constexpr UINT BST_UNCHECKED = 0;
-constexpr UINT BST_CHECKED = 1;
 
 // Standard controls of a dialog: GetDlgItem returns objects of these classes,
 // so static_cast<CEdit*>(GetDlgItem(id)) is valid for an edit control.

@@ -36,7 +36,6 @@ static UINT ButtonMessage(Qt::MouseButton b, bool down) {
     switch (b) {
     case Qt::LeftButton: return down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
     case Qt::RightButton: return down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
-    case Qt::MiddleButton: return down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
     default: return WM_NULL;
     }
 }

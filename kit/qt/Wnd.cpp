@@ -151,10 +151,6 @@ CWnd* CWnd::GetParent() const { return m_pImpl->parent; }
 
 void CWnd::SetWindowText(const CString& text) {
     const QString t = ToQ(text);
-    if (!m_pImpl->control.isControl) {
-        if (m_pImpl->frame) m_pImpl->frame->setWindowTitle(t);
-        return;
-    }
     QWidget* w = m_pImpl->widget;
     if (auto* e = qobject_cast<QLineEdit*>(w)) {
         e->setText(t);
@@ -166,18 +162,12 @@ void CWnd::SetWindowText(const CString& text) {
         const bool prefix = !(m_pImpl->control.style & SS_NOPREFIX);
         l->setText(prefix ? StripMnemonics(t) : t);
         m_pImpl->control.mnemonic = prefix ? MnemonicOf(t) : QChar();
-    } else if (w) {
-        w->setWindowTitle(t);
     }
 }
 
 CString CWnd::GetWindowText() const {
-    if (!m_pImpl->control.isControl) return m_pImpl->frame ? FromQ(m_pImpl->frame->windowTitle()) : CString();
-    QWidget* w = m_pImpl->widget;
-    if (auto* e = qobject_cast<QLineEdit*>(w)) return FromQ(e->text());
-    if (auto* b = qobject_cast<QAbstractButton*>(w)) return FromQ(b->text());
-    if (auto* l = qobject_cast<QLabel*>(w)) return FromQ(l->text());
-    return CString();
+    // Edit boxes, buttons and labels all name their text "text".
+    return m_pImpl->widget ? FromQ(m_pImpl->widget->property("text").toString()) : CString();
 }
 
 void CWnd::SetDlgItemText(int nID, const CString& text) {
@@ -189,14 +179,10 @@ CString CWnd::GetDlgItemText(int nID) const {
     return c ? c->GetWindowText() : CString();
 }
 
-BOOL CWnd::EnableWindow(BOOL bEnable) {
-    const BOOL wasDisabled = !m_pImpl->enabled;
-    m_pImpl->enabled = bEnable != FALSE;
-    if (m_pImpl->control.isControl && m_pImpl->widget) m_pImpl->widget->setEnabled(m_pImpl->enabled);
-    return wasDisabled;
+BOOL CWnd::IsWindowEnabled() const {
+    if (m_pImpl->control.isControl) return m_pImpl->widget && m_pImpl->widget->isEnabled();
+    return !m_pImpl->InputBlocked();
 }
-
-BOOL CWnd::IsWindowEnabled() const { return m_pImpl->enabled && !m_pImpl->InputBlocked(); }
 
 BOOL CWnd::IsIconic() const {
     QWidget* w = m_pImpl->frame ? m_pImpl->frame.data() : m_pImpl->widget.data();
@@ -291,9 +277,6 @@ int CButton::GetCheck() const {
 
 COLORREF GetSysColor(int nIndex) {
     switch (nIndex) {
-    case COLOR_WINDOW: return RGB(255, 255, 255);
-    case COLOR_WINDOWTEXT:
-    case COLOR_BTNTEXT: return RGB(0, 0, 0);
     case COLOR_BTNFACE:
     case COLOR_3DLIGHT: return RGB(212, 208, 200);
     case COLOR_BTNSHADOW: return RGB(128, 128, 128);
