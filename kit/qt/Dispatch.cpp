@@ -18,7 +18,7 @@ namespace kit_detail {
 
 // ---- the error dispatcher --------------------------------------------------------
 
-void ReportException(const char* what, UINT type) {
+static void ReportException(const char* what, UINT type) {
     try {
         KitMessageBox(nullptr, CString::FromUtf8(what ? what : ""), CString(), type | MB_OK);
     } catch (...) {

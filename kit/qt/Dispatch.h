@@ -13,7 +13,6 @@ namespace kit_detail {
 
 // Calls f, reporting any exception in a message box.
 void GuardedCall(const std::function<void()>& f);
-void ReportException(const char* what, UINT type);
 
 // Registry: widget → kit window.
 void RegisterHandle(QWidget* w, CWnd* wnd);

@@ -26,7 +26,7 @@ static UINT MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
     return f;
 }
 
-static void DeliverMouse(CWnd* wnd, QMouseEvent* e, UINT message) {
+static void DeliverMouse(CWnd* wnd, QSinglePointEvent* e, UINT message) {
     if (!wnd || wnd->Impl()->InputBlocked()) return;
     const QPoint p = e->position().toPoint();
     wnd->SendMessage({.message = message, .point = {p.x(), p.y()}, .flags = MouseFlags(e->buttons(), e->modifiers())});
@@ -130,12 +130,7 @@ void ClientWidget::mouseReleaseEvent(QMouseEvent* e) { DeliverMouse(wnd, e, Butt
 void ClientWidget::mouseMoveEvent(QMouseEvent* e) { DeliverMouse(wnd, e, WM_MOUSEMOVE); }
 // The pointer comes to lie over the window without moving, when a window above it
 // goes (a modal dialog closed by a click): the old platform told that by a move.
-void ClientWidget::enterEvent(QEnterEvent* e) {
-    if (!wnd || wnd->Impl()->InputBlocked()) return;
-    const QPoint p = e->position().toPoint();
-    wnd->SendMessage(
-        {.message = WM_MOUSEMOVE, .point = {p.x(), p.y()}, .flags = MouseFlags(e->buttons(), e->modifiers())});
-}
+void ClientWidget::enterEvent(QEnterEvent* e) { DeliverMouse(wnd, e, WM_MOUSEMOVE); }
 // A pointer that jumps out of the window brings no last move inside it.
 void ClientWidget::leaveEvent(QEvent*) {
     if (wnd && !wnd->Impl()->InputBlocked()) wnd->SendMessage(WM_MOUSELEAVE);
