@@ -34,7 +34,6 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
-#include <type_traits>
 #include <vector>
 
 #include "base/Text.h"
@@ -66,68 +65,48 @@ struct CMessageEntry {
     std::function<void(CWnd*, const CMessage&)> call;
 };
 
-class CMessageMap {
-public:
+struct CMessageMap {
     CMessageMap(const CMessageMap* pBase, std::initializer_list<CMessageEntry> entries)
-        : m_pBase(pBase), m_entries(entries) {}
-    // First entry of this table (not the base's) for the message, or null.
-    const CMessageEntry* FindHere(UINT message, uintptr_t id) const;
-    const CMessageMap* GetBase() const { return m_pBase; }
-
-private:
-    const CMessageMap* m_pBase;
-    std::vector<CMessageEntry> m_entries;
+        : base(pBase), entries(entries) {}
+    const CMessageMap* base;
+    std::vector<CMessageEntry> entries;
 };
 
-namespace kit_detail {
-
-template <UINT Msg, class T, class R, class... A>
-void Call(T* t, R (T::*pmf)(A...), const CMessage& m) {
-    if constexpr (Msg == WM_PAINT || Msg == WM_CLOSE || Msg == WM_DESTROY || Msg == WM_MOUSELEAVE) {
-        static_assert(sizeof...(A) == 0, "handler takes no arguments");
-        (t->*pmf)();
-    } else if constexpr (Msg == WM_QUERYDRAGICON) {
-        static_assert(sizeof...(A) == 0 && std::is_convertible_v<R, HICON>, "HCURSOR ()");
-        (t->*pmf)();  // nothing reads the icon: the window manager has it from SetIcon
-    } else if constexpr (Msg == WM_SYSCOMMAND) {
-        static_assert(std::is_invocable_v<R (T::*)(A...), T*, UINT>, "void (UINT)");
-        (t->*pmf)(UINT(m.id));
-    } else if constexpr (Msg == WM_TIMER) {
-        static_assert(std::is_invocable_v<R (T::*)(A...), T*, uintptr_t>, "void (uintptr_t)");
-        (t->*pmf)(m.id);
-    } else if constexpr (Msg == WM_LBUTTONDOWN || Msg == WM_LBUTTONUP || Msg == WM_RBUTTONDOWN || Msg == WM_RBUTTONUP ||
-                         Msg == WM_MOUSEMOVE) {
-        static_assert(std::is_invocable_v<R (T::*)(A...), T*, UINT, CPoint>, "void (UINT, CPoint)");
-        (t->*pmf)(m.flags, m.point);
-    } else if constexpr (Msg == WM_KEYDOWN || Msg == WM_KEYUP) {
-        static_assert(std::is_invocable_v<R (T::*)(A...), T*, UINT, UINT, UINT>, "void (UINT, UINT, UINT)");
-        (t->*pmf)(m.key, 1, m.flags);  // every key message is one press
-    } else {
-        static_assert(Msg == WM_NULL, "no handler signature for this message");
-    }
-}
-
-}  // namespace kit_detail
-
-// Table entry for a window message with its standard handler signature.
+// Table entry for a window message with its standard handler signature; a
+// handler of another signature fails to compile here. (Nothing reads the icon
+// WM_QUERYDRAGICON returns: the window manager has it from SetIcon.)
 template <UINT Msg, class T, class R, class... A>
 CMessageEntry OnMsg(R (T::*pmf)(A...)) {
-    static_assert(std::is_base_of_v<CWnd, T>, "a handler is a member of the window");
-    return CMessageEntry{Msg, 0, 0,
-                         [pmf](CWnd* w, const CMessage& m) { kit_detail::Call<Msg>(static_cast<T*>(w), pmf, m); }};
+    auto call = [pmf](CWnd* w, const CMessage& m) {
+        T* t = static_cast<T*>(w);
+        if constexpr (Msg == WM_PAINT || Msg == WM_CLOSE || Msg == WM_DESTROY || Msg == WM_MOUSELEAVE ||
+                      Msg == WM_QUERYDRAGICON) {
+            (t->*pmf)();
+        } else if constexpr (Msg == WM_SYSCOMMAND) {
+            (t->*pmf)(UINT(m.id));
+        } else if constexpr (Msg == WM_TIMER) {
+            (t->*pmf)(m.id);
+        } else if constexpr (Msg == WM_LBUTTONDOWN || Msg == WM_LBUTTONUP || Msg == WM_RBUTTONDOWN ||
+                             Msg == WM_RBUTTONUP || Msg == WM_MOUSEMOVE) {
+            (t->*pmf)(m.flags, m.point);
+        } else if constexpr (Msg == WM_KEYDOWN || Msg == WM_KEYUP) {
+            (t->*pmf)(m.key, 1, m.flags);  // every key message is one press
+        } else {
+            static_assert(Msg == WM_NULL, "no handler signature for this message");
+        }
+    };
+    return CMessageEntry{Msg, 0, 0, call};
 }
 
 // Table entry for one command id (menu item, button, key, or sent by code).
 template <class T, class R>
 CMessageEntry OnCommand(UINT id, R (T::*pmf)()) {
-    static_assert(std::is_base_of_v<CWnd, T>, "a handler is a member of the window");
     return CMessageEntry{WM_COMMAND, id, id, [pmf](CWnd* w, const CMessage&) { (static_cast<T*>(w)->*pmf)(); }};
 }
 
 // Table entry for the command ids first..last; the handler gets the id.
 template <class T, class R>
 CMessageEntry OnCommandRange(UINT first, UINT last, R (T::*pmf)(UINT)) {
-    static_assert(std::is_base_of_v<CWnd, T>, "a handler is a member of the window");
     return CMessageEntry{WM_COMMAND, first, last,
                          [pmf](CWnd* w, const CMessage& m) { (static_cast<T*>(w)->*pmf)(UINT(m.id)); }};
 }

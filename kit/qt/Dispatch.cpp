@@ -78,19 +78,11 @@ void Dispatch(CWnd* wnd, const CMessage& m) {
 
 // ---- message tables --------------------------------------------------------------
 
-const CMessageEntry* CMessageMap::FindHere(UINT message, uintptr_t id) const {
-    for (const CMessageEntry& e : m_entries) {
-        if (e.message != message) continue;
-        if (message == WM_COMMAND && (id < e.idFirst || id > e.idLast)) continue;
-        return &e;
-    }
-    return nullptr;
-}
-
 bool CWnd::DispatchToTable(const CMessage& m) {
-    for (const CMessageMap* map = GetMessageMap(); map; map = map->GetBase()) {
-        if (const CMessageEntry* e = map->FindHere(m.message, m.id)) {
-            e->call(this, m);
+    for (const CMessageMap* map = GetMessageMap(); map; map = map->base) {
+        for (const CMessageEntry& e : map->entries) {
+            if (e.message != m.message || (m.message == WM_COMMAND && (m.id < e.idFirst || m.id > e.idLast))) continue;
+            e.call(this, m);
             return true;
         }
     }
