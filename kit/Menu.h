@@ -21,8 +21,8 @@ struct CMenuTemplate {
     std::vector<CMenuTemplateItem> items;  // the menu bar's popups
 };
 
-// The system menu. An item is found by command (MF_BYCOMMAND) or by position
-// (MF_BYPOSITION).
+// The system menu. An item is found by its command (MF_BYCOMMAND); the main
+// window reaches one by position through GetMenuItemID.
 class CMenu {
 public:
     UINT GetMenuItemCount() const { return UINT(m_items.size()); }
@@ -46,6 +46,6 @@ public:
     const std::vector<Item>& Items() const { return m_items; }
 
 private:
-    const Item* Find(UINT nID, UINT nFlags) const;
+    const Item* Find(UINT nID) const;
     std::vector<Item> m_items;
 };

@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "base/Catalogue.h"
-#include "base/Exceptions.h"
 #include "kit/Dialog.h"
 #include "kit/MsgBox.h"
 #include "kit/qt/Convert.h"
@@ -31,8 +30,6 @@ void GuardedCall(const std::function<void()>& f) {
         f();
     } catch (const CUserException&) {
         // Already reported where it was raised.
-    } catch (const CException& e) {
-        ReportException(e.what(), MB_ICONSTOP);
     } catch (const std::bad_alloc&) {
         ReportException(Tr("Out of memory."), MB_ICONEXCLAMATION);
     } catch (const std::exception& e) {

@@ -24,29 +24,28 @@ UINT CMenu::GetMenuItemID(int nPos) const {
     return it.flags & MF_SEPARATOR ? 0 : it.id;
 }
 
-const CMenu::Item* CMenu::Find(UINT nID, UINT nFlags) const {
-    if (nFlags & MF_BYPOSITION) return nID < m_items.size() ? &m_items[nID] : nullptr;
+const CMenu::Item* CMenu::Find(UINT nID) const {
     for (const Item& it : m_items)
         if (!(it.flags & MF_SEPARATOR) && it.id == nID) return &it;
     return nullptr;
 }
 
-int CMenu::GetMenuString(UINT nIDItem, CString& rString, UINT nFlags) const {
-    const Item* it = Find(nIDItem, nFlags);
+int CMenu::GetMenuString(UINT nIDItem, CString& rString, UINT) const {
+    const Item* it = Find(nIDItem);
     rString = it ? it->text : CString();
     return rString.GetLength();
 }
 
 UINT CMenu::EnableMenuItem(UINT nIDItem, UINT nEnable) {
-    auto* it = const_cast<Item*>(Find(nIDItem, nEnable));
+    auto* it = const_cast<Item*>(Find(nIDItem));
     if (!it) return MENU_ITEM_NOT_FOUND;
     const UINT old = it->flags & (MF_GRAYED | MF_DISABLED);
     it->flags = (it->flags & ~(MF_GRAYED | MF_DISABLED)) | (nEnable & (MF_GRAYED | MF_DISABLED));
     return old;
 }
 
-UINT CMenu::GetMenuState(UINT nID, UINT nFlags) const {
-    const Item* it = Find(nID, nFlags);
+UINT CMenu::GetMenuState(UINT nID, UINT) const {
+    const Item* it = Find(nID);
     return it ? it->flags : MENU_ITEM_NOT_FOUND;
 }
 

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QWindow>
+#include <algorithm>
 #include <cmath>
 
 #include "kit/Dc.h"
@@ -241,12 +242,8 @@ void CEdit::SetSel(int nStart, int nEnd, BOOL) {
     auto* e = qobject_cast<QLineEdit*>(m_pImpl->widget);
     if (!e) return;
     const int len = int(e->text().size());
-    if (nStart < 0) {  // -1 removes the selection
-        e->deselect();
-        return;
-    }
     if (nEnd < 0 || nEnd > len) nEnd = len;
-    nStart = std::min(nStart, len);
+    nStart = std::clamp(nStart, 0, len);
     if (nStart == 0 && nEnd == len) {
         e->selectAll();
     } else {
