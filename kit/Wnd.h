@@ -118,9 +118,7 @@ struct WndImpl;
 class CWnd {
 public:
     CWnd();
-    virtual ~CWnd();
-    CWnd(const CWnd&) = delete;
-    CWnd& operator=(const CWnd&) = delete;
+    virtual ~CWnd();  // a window is not copied: its Qt side is its own
 
     // ---- messages ----
     // Dispatches at once through the table (guarded like every handler call).

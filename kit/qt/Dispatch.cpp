@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Messages to handlers: the message tables, the guard that reports exceptions,
 // and the registry from widgets to kit windows.
+#include <QScopeGuard>
 #include <QWidget>
 #include <new>
 #include <unordered_map>
@@ -63,11 +64,7 @@ CWnd* LookupHandle(QWidget* w) {
 void Dispatch(CWnd* wnd, const CMessage& m) {
     // The message being handled, for Default; the one outside it comes back after.
     WndImpl* impl = wnd->Impl();
-    struct Handling {
-        WndImpl* impl;
-        const CMessage* outer;
-        ~Handling() { impl->handling = outer; }
-    } handling{impl, std::exchange(impl->handling, &m)};
+    const auto restore = qScopeGuard([impl, outer = std::exchange(impl->handling, &m)] { impl->handling = outer; });
     if (!wnd->DispatchToTable(m)) wnd->DefWindowProc(m);
 }
 

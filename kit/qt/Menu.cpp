@@ -259,10 +259,6 @@ void RefreshSysButtonIcon(CWnd* wnd) {
 
 CMenu* CWnd::GetSystemMenu(BOOL bRevert) {
     if (!m_pImpl->frame || !m_pImpl->dialog.HasSysMenu()) return nullptr;
-    if (bRevert) {
-        m_pImpl->dialog.sysMenu.reset(StandardSystemMenu());
-        return nullptr;
-    }
-    if (!m_pImpl->dialog.sysMenu) m_pImpl->dialog.sysMenu.reset(StandardSystemMenu());
-    return m_pImpl->dialog.sysMenu.get();
+    if (bRevert || !m_pImpl->dialog.sysMenu) m_pImpl->dialog.sysMenu.reset(StandardSystemMenu());
+    return bRevert ? nullptr : m_pImpl->dialog.sysMenu.get();
 }

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScopeGuard>
 #include <unordered_set>
 
 #include "kit/qt/Convert.h"
@@ -112,13 +113,10 @@ void ClientWidget::paintEvent(QPaintEvent* e) {
     }
     impl->paint.activePainter = &painter;
     impl->paint.activeRegion = e->region();
-    struct Reset {
-        WndImpl* impl;
-        ~Reset() {
-            impl->paint.activePainter = nullptr;
-            impl->paint.activeRegion = QRegion();
-        }
-    } reset{impl};
+    const auto reset = qScopeGuard([impl] {
+        impl->paint.activePainter = nullptr;
+        impl->paint.activeRegion = QRegion();
+    });
     wnd->SendMessage(WM_PAINT);
     AccessPainted(this);
 }
