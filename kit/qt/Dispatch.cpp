@@ -10,7 +10,6 @@
 #include "base/Catalogue.h"
 #include "kit/Dialog.h"
 #include "kit/MsgBox.h"
-#include "kit/qt/Convert.h"
 #include "kit/qt/Dispatch.h"
 #include "kit/qt/WndImpl.h"
 
