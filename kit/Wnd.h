@@ -53,7 +53,7 @@ struct CMessage {
     UINT message = WM_NULL;
     uintptr_t id = 0;   // WM_COMMAND: the command; WM_SYSCOMMAND: the system command; WM_TIMER: the timer
     CPoint point{};     // mouse: client coordinates
-    UINT flags = 0;     // mouse: MK_* buttons and keys held; keys: the scan code's low byte | KF_*
+    UINT flags = 0;     // mouse: MK_* buttons and keys held; key-down: KF_REPEAT when repeated
     UINT key = 0;       // keys: the virtual key
     CDC* dc = nullptr;  // WM_ICONERASEBKGND
 };

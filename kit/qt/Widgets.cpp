@@ -77,12 +77,7 @@ static void DeliverKey(CWnd* wnd, QKeyEvent* e, bool press) {
     if ((e->modifiers() & Qt::AltModifier) || e->key() == Qt::Key_Alt) return;
     const UINT vk = VirtualKeyOf(e);
     if (vk == 0) return;
-    UINT flags = UINT(e->nativeScanCode() & 0xFF);
-    if (press) {
-        if (repeat) flags |= KF_REPEAT;
-    } else {
-        flags |= KF_REPEAT | KF_UP;
-    }
+    const UINT flags = press && repeat ? KF_REPEAT : 0;
     wnd->SendMessage({.message = press ? WM_KEYDOWN : WM_KEYUP, .flags = flags, .key = vk});
 }
 

@@ -185,10 +185,7 @@ BOOL CWnd::IsWindowEnabled() const {
     return !m_pImpl->InputBlocked();
 }
 
-BOOL CWnd::IsIconic() const {
-    QWidget* w = m_pImpl->frame ? m_pImpl->frame.data() : m_pImpl->widget.data();
-    return w && w->isMinimized();
-}
+BOOL CWnd::IsIconic() const { return m_pImpl->frame && m_pImpl->frame->isMinimized(); }
 
 UINT CWnd::IsDlgButtonChecked(int nID) const {
     auto* b = static_cast<CButton*>(GetDlgItem(nID));
