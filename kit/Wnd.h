@@ -174,8 +174,6 @@ public:
     bool IsCreated() const { return GetSafeHwnd() != nullptr; }
 
     virtual const CMessageMap* GetMessageMap() const;  // the empty root table
-    // Runs the first matching handler along the table chain; false if none.
-    bool DispatchToTable(const CMessage& m);
 
     kit_detail::WndImpl* Impl() const { return m_pImpl.get(); }
 

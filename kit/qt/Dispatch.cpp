@@ -58,26 +58,24 @@ CWnd* LookupHandle(QWidget* w) {
     return nullptr;
 }
 
-// ---- dispatch -----------------------------------------------------------------
-
-void Dispatch(CWnd* wnd, const CMessage& m) {
-    // The message being handled, for Default; the one outside it comes back after.
-    WndImpl* impl = wnd->Impl();
-    const auto restore = qScopeGuard([impl, outer = std::exchange(impl->handling, &m)] { impl->handling = outer; });
-    if (!wnd->DispatchToTable(m)) wnd->DefWindowProc(m);
-}
-
 }  // namespace kit_detail
 
-// ---- message tables --------------------------------------------------------------
+// ---- dispatch -----------------------------------------------------------------
 
-bool CWnd::DispatchToTable(const CMessage& m) {
-    for (const CMessageMap* map = GetMessageMap(); map; map = map->base) {
-        for (const CMessageEntry& e : map->entries) {
-            if (e.message != m.message || (m.message == WM_COMMAND && (m.id < e.idFirst || m.id > e.idLast))) continue;
-            e.call(this, m);
-            return true;
+void CWnd::SendMessage(const CMessage& m) {
+    kit_detail::GuardedCall([&] {
+        // The message being handled, for Default; the one outside it comes back after.
+        const auto restore =
+            qScopeGuard([this, outer = std::exchange(m_pImpl->handling, &m)] { m_pImpl->handling = outer; });
+        // The first matching entry along the table chain, else the default processing.
+        for (const CMessageMap* map = GetMessageMap(); map; map = map->base) {
+            for (const CMessageEntry& e : map->entries) {
+                if (e.message != m.message || (m.message == WM_COMMAND && (m.id < e.idFirst || m.id > e.idLast)))
+                    continue;
+                e.call(this, m);
+                return;
+            }
         }
-    }
-    return false;
+        DefWindowProc(m);
+    });
 }

@@ -6,7 +6,6 @@
 #include "kit/Types.h"
 
 class CWnd;
-struct CMessage;
 class QWidget;
 
 namespace kit_detail {
@@ -18,8 +17,5 @@ void GuardedCall(const std::function<void()>& f);
 void RegisterHandle(QWidget* w, CWnd* wnd);
 void UnregisterHandle(QWidget* w);
 CWnd* LookupHandle(QWidget* w);  // walks up the parents
-
-// Dispatch without the guard (SendMessage adds it).
-void Dispatch(CWnd* wnd, const CMessage& m);
 
 }  // namespace kit_detail

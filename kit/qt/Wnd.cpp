@@ -39,10 +39,6 @@ const CMessageMap* CWnd::GetMessageMap() const {
     return &root;
 }
 
-void CWnd::SendMessage(const CMessage& m) {
-    GuardedCall([&] { Dispatch(this, m); });
-}
-
 void CWnd::Default() {
     if (const CMessage* m = m_pImpl->handling) DefWindowProc(*m);
 }
