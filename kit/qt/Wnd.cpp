@@ -189,10 +189,8 @@ UINT CWnd::IsDlgButtonChecked(int nID) const {
 }
 
 int CWnd::GetCheckedRadioButton(int nIDFirst, int nIDLast) const {
-    for (const auto& c : m_pImpl->dialog.controls) {
-        const int id = c->Impl()->control.ctrlId;
-        if (id >= nIDFirst && id <= nIDLast && static_cast<CButton*>(c.get())->GetCheck()) return id;
-    }
+    for (int id = nIDFirst; id <= nIDLast; ++id)
+        if (IsDlgButtonChecked(id)) return id;
     return 0;
 }
 
