@@ -218,7 +218,6 @@ static void AddItems(QMenu* menu, const std::vector<CMenuTemplateItem>& items,
 void InstallMenuBar(CWnd* wnd, const CMenuTemplate& tmpl, bool withSysMenu) {
     WndImpl* impl = wnd->Impl();
     auto* bar = new KitMenuBar(wnd, impl->frame);
-    bar->setNativeMenuBar(false);
     bar->setFont(ControlFont());
     impl->dialog.menuBar = bar;
     auto choose = [wnd](UINT id) { QTimer::singleShot(0, wnd->GetSafeHwnd(), [wnd, id] { wnd->SendCommand(id); }); };

@@ -86,7 +86,6 @@ static void DeliverKey(CWnd* wnd, QKeyEvent* e, bool press) {
 ClientWidget::ClientWidget(CWnd* w, QWidget* parent) : QWidget(parent), wnd(w) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
-    setFocusPolicy(Qt::NoFocus);
 }
 
 void ClientWidget::paintEvent(QPaintEvent* e) {
