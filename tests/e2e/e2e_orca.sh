@@ -140,8 +140,9 @@ heard "^7\.$"
 heard "^ряд 3, столбец 1\.$"
 xdotool key Left
 # The congratulation takes the keyboard at once; the last move and the win are
-# heard when the reader comes back to the board.
-heard "^Поздравление dialog ТЫ В ГОРЯЧЕЙ ДЕСЯТКЕ ! 1 место по общему итогу 1 место по количеству ходов [0-9]+ место по времени Введи свое имя:"
+# heard when the reader comes back to the board. The places by time and by total
+# depend on how long the game took on a loaded machine against the clock-seeded tables.
+heard "^Поздравление dialog ТЫ В ГОРЯЧЕЙ ДЕСЯТКЕ ! [0-9]+ место по общему итогу 1 место по количеству ходов [0-9]+ место по времени Введи свое имя:"
 heard "^Введи свое имя: text"
 settle
 echo "congratulation: $step_said"
