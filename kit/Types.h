@@ -46,8 +46,6 @@ constexpr UINT WM_LBUTTONDOWN = 0x0201;
 constexpr UINT WM_LBUTTONUP = 0x0202;
 constexpr UINT WM_RBUTTONDOWN = 0x0204;
 constexpr UINT WM_RBUTTONUP = 0x0205;
-constexpr UINT WM_MBUTTONDOWN = 0x0207;
-constexpr UINT WM_MBUTTONUP = 0x0208;
 constexpr UINT WM_MOUSELEAVE = 0x02A3;  // the pointer left the client area (tracking is always on)
 
 // Mouse message flags (nFlags).
@@ -57,10 +55,8 @@ constexpr UINT MK_SHIFT = 0x0004;
 constexpr UINT MK_CONTROL = 0x0008;
 constexpr UINT MK_MBUTTON = 0x0010;
 
-// Key message nFlags: bit 14 = key was already down (an auto-repeated press),
-// bit 15 = key is being released.
+// Key message nFlags: bit 14 = key was already down (an auto-repeated press).
 constexpr UINT KF_REPEAT = 0x4000;
-constexpr UINT KF_UP = 0x8000;
 
 // ---- dialog results and message boxes ------------------------------------
 constexpr int IDOK = 1;
@@ -91,13 +87,9 @@ constexpr UINT SC_RESTORE = 0xF120;
 
 // ---- menus -----------------------------------------------------------------
 constexpr UINT MF_BYCOMMAND = 0x0000;
-constexpr UINT MF_BYPOSITION = 0x0400;
 constexpr UINT MF_STRING = 0x0000;
-constexpr UINT MF_ENABLED = 0x0000;
 constexpr UINT MF_GRAYED = 0x0001;
 constexpr UINT MF_DISABLED = 0x0002;
-constexpr UINT MF_CHECKED = 0x0008;
-constexpr UINT MF_POPUP = 0x0010;
 constexpr UINT MF_SEPARATOR = 0x0800;
 constexpr UINT MENU_ITEM_NOT_FOUND = 0xFFFFFFFFu;
 
@@ -146,16 +138,13 @@ constexpr BYTE DEFAULT_QUALITY = 0;
 constexpr BYTE DEFAULT_PITCH = 0;
 
 // System colours: one fixed classic light scheme (see GetSysColor).
-constexpr int COLOR_WINDOW = 5;
-constexpr int COLOR_WINDOWTEXT = 8;
 constexpr int COLOR_BTNFACE = 15;
 constexpr int COLOR_BTNSHADOW = 16;
-constexpr int COLOR_BTNTEXT = 18;
 constexpr int COLOR_BTNHIGHLIGHT = 20;
 constexpr int COLOR_3DDKSHADOW = 21;
 constexpr int COLOR_3DLIGHT = 22;
 // face (212,208,200), light (212,208,200), highlight white, shadow (128,128,128),
-// dark shadow (64,64,64), window white, text black.
+// dark shadow (64,64,64).
 COLORREF GetSysColor(int nIndex);
 
 // ---- virtual keys -------------------------------------------------------------
