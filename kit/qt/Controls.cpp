@@ -113,17 +113,14 @@ void CreateControls(CDialog* dlg, const CDialogTemplate& tmpl, QObject* filter) 
             w = r;
             break;
         }
-        case CtlKind::Icon: {
-            auto* l = new QLabel(client);
-            if (HICON h = LoadAppIcon(t.resource)) l->setPixmap(QPixmap::fromImage(h->big));
-            if (t.text) l->setAccessibleName(text);  // a picture's text is its name
-            w = l;
-            break;
-        }
+        case CtlKind::Icon:
         case CtlKind::Bitmap: {
             auto* l = new QLabel(client);
-            l->setPixmap(QPixmap::fromImage(ResourceBitmap(t.resource)));
-            if (t.text) l->setAccessibleName(text);
+            if (t.kind == CtlKind::Bitmap)
+                l->setPixmap(QPixmap::fromImage(ResourceBitmap(t.resource)));
+            else if (HICON h = LoadAppIcon(t.resource))
+                l->setPixmap(QPixmap::fromImage(h->big));
+            if (t.text) l->setAccessibleName(text);  // a picture's text is its name
             w = l;
             break;
         }
