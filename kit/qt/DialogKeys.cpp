@@ -168,10 +168,7 @@ public:
         if (onControl && focusWnd->Impl()->control.kind == CtlKind::AutoRadioButton &&
             !(k->modifiers() & ~Qt::KeypadModifier) && MoveRadioCheck(dlg, focusWnd, k->key()))
             return true;
-        if (alt || (onControl && !inEdit)) {
-            if (RunMnemonic(dlg, KeyChar(k))) return true;
-        }
-        return false;
+        return (alt || (onControl && !inEdit)) && RunMnemonic(dlg, KeyChar(k));
     }
 };
 
