@@ -29,6 +29,7 @@ constexpr std::pair<int, UINT> kKeys[] = {
     {Qt::Key_Up, VK_UP},       {Qt::Key_Right, VK_RIGHT},  {Qt::Key_Down, VK_DOWN},
 };
 
+// 0 (no keycode) and the codes X never sends lie outside the rows.
 UINT FromX11Keycode(quint32 keycode) {
     const int code = int(keycode) - 8;  // X adds 8 to the evdev code
     for (const Row& r : kRows)
@@ -51,14 +52,11 @@ UINT FromCharacter(char32_t c) {
 UINT VirtualKey(int qtKey, quint32 nativeScanCode, const QString& text, bool scanCodeIsX11, bool keypad) {
     // With NumLock on the keypad types digits, which are keys of their own.
     if (keypad && qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return VK_NUMPAD0 + UINT(qtKey - Qt::Key_0);
-    if (scanCodeIsX11 && nativeScanCode != 0) {
-        if (UINT vk = FromX11Keycode(nativeScanCode)) return vk;
-    }
+    if (UINT vk = scanCodeIsX11 ? FromX11Keycode(nativeScanCode) : 0) return vk;
     for (const auto& [key, vk] : kKeys)
         if (key == qtKey) return vk;
-    if (qtKey > 0 && qtKey < 0x110000) {
-        if (UINT vk = FromCharacter(char32_t(qtKey))) return vk;
-    }
+    // Qt's keys for characters are their code points; its other keys lie above them.
+    if (UINT vk = FromCharacter(char32_t(qtKey))) return vk;
     // A non-empty string has at least one code point.
     if (!text.isEmpty()) return FromCharacter(char32_t(text.toUcs4().front()));
     return 0;
