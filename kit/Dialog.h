@@ -152,7 +152,7 @@ public:
     int m_idLastControl = 0;
 };
 
-// Unsigned decimal, written with "%u"; on save, blanks and tabs around the
+// Unsigned decimal, written without sign or padding; on save, blanks and tabs around the
 // number are allowed, anything else shows "Please enter a positive integer."
 // and fails. A number too large for 32 bits reads as 4294967295.
 void DDX_Text(CDataExchange* pDX, int nIDC, uint32_t& value);

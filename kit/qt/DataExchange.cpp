@@ -2,6 +2,7 @@
 // Dialog data exchange: values to controls and back, with the old checks.
 #include <charconv>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "base/Catalogue.h"
@@ -41,15 +42,13 @@ static bool ParseUnsigned(std::string_view text, uint32_t& value) {
 void DDX_Text(CDataExchange* pDX, int nIDC, uint32_t& value) {
     CWnd* c = pDX->PrepareCtrl(nIDC);
     if (!c) return;
-    if (!pDX->m_bSaveAndValidate) {
-        CString s;
-        s.Format("%u", value);
-        c->SetWindowText(s);
-        return;
-    }
     uint32_t read = 0;
-    if (!ParseUnsigned(c->GetWindowText().Bytes(), read)) FailWith(pDX, Tr("Please enter a positive integer."));
-    value = read;
+    if (!pDX->m_bSaveAndValidate)
+        c->SetWindowText(CString(std::to_string(value)));
+    else if (ParseUnsigned(c->GetWindowText().Bytes(), read))
+        value = read;
+    else
+        FailWith(pDX, Tr("Please enter a positive integer."));
 }
 
 void DDX_Text(CDataExchange* pDX, int nIDC, CString& value) {
