@@ -31,7 +31,7 @@ public:
     UINT GetMenuItemID(int nPos) const;
     // Item text (with its '&'); returns its length in characters, 0 if not found.
     int GetMenuString(UINT nIDItem, CString& rString, UINT nFlags) const;
-    // With MF_GRAYED / MF_DISABLED / MF_ENABLED; returns the previous state or
+    // With MF_GRAYED / MF_DISABLED, or neither to enable; returns the previous state or
     // MENU_ITEM_NOT_FOUND.
     UINT EnableMenuItem(UINT nIDItem, UINT nEnable);
     // MF_GRAYED / MF_DISABLED / MF_SEPARATOR bits, or MENU_ITEM_NOT_FOUND.
