@@ -24,37 +24,17 @@ UINT CMenu::GetMenuItemID(int nPos) const {
     return it.flags & MF_SEPARATOR ? 0 : it.id;
 }
 
-const CMenu::Item* CMenu::Find(UINT nID) const {
-    for (const Item& it : m_items)
-        if (!(it.flags & MF_SEPARATOR) && it.id == nID) return &it;
-    return nullptr;
+void CMenu::EnableMenuItem(UINT nIDItem, UINT nEnable) {
+    for (Item& it : m_items)
+        if (!(it.flags & MF_SEPARATOR) && it.id == nIDItem)
+            it.flags = (it.flags & ~(MF_GRAYED | MF_DISABLED)) | (nEnable & (MF_GRAYED | MF_DISABLED));
 }
 
-int CMenu::GetMenuString(UINT nIDItem, CString& rString, UINT) const {
-    const Item* it = Find(nIDItem);
-    rString = it ? it->text : CString();
-    return rString.GetLength();
-}
-
-UINT CMenu::EnableMenuItem(UINT nIDItem, UINT nEnable) {
-    auto* it = const_cast<Item*>(Find(nIDItem));
-    if (!it) return MENU_ITEM_NOT_FOUND;
-    const UINT old = it->flags & (MF_GRAYED | MF_DISABLED);
-    it->flags = (it->flags & ~(MF_GRAYED | MF_DISABLED)) | (nEnable & (MF_GRAYED | MF_DISABLED));
-    return old;
-}
-
-UINT CMenu::GetMenuState(UINT nID, UINT) const {
-    const Item* it = Find(nID);
-    return it ? it->flags : MENU_ITEM_NOT_FOUND;
-}
-
-BOOL CMenu::AppendMenu(UINT nFlags, UINT nIDNewItem, const CString& text) {
+void CMenu::AppendMenu(UINT nFlags, UINT nIDNewItem, const CString& text) {
     if (nFlags & MF_SEPARATOR)
         m_items.push_back({CString(), 0, MF_SEPARATOR});
     else
         m_items.push_back({text, nIDNewItem, nFlags & (MF_GRAYED | MF_DISABLED)});
-    return TRUE;
 }
 
 namespace kit_detail {

@@ -127,13 +127,8 @@ CWnd* CWnd::GetDlgItem(int nID) const {
     return nullptr;
 }
 
-int CWnd::GetDlgCtrlID() const { return m_pImpl->control.ctrlId; }
-
-CWnd* CWnd::SetFocus() {
-    CWnd* previous = GetFocus();
-    QWidget* w = m_pImpl->widget;
-    if (w) w->setFocus(Qt::OtherFocusReason);
-    return previous;
+void CWnd::SetFocus() {
+    if (QWidget* w = m_pImpl->widget) w->setFocus(Qt::OtherFocusReason);
 }
 
 CWnd* CWnd::GetFocus() {
@@ -183,25 +178,12 @@ BOOL CWnd::IsWindowEnabled() const {
 
 BOOL CWnd::IsIconic() const { return m_pImpl->frame && m_pImpl->frame->isMinimized(); }
 
-UINT CWnd::IsDlgButtonChecked(int nID) const {
-    auto* b = static_cast<CButton*>(GetDlgItem(nID));
-    return b ? UINT(b->GetCheck()) : 0;
-}
-
-int CWnd::GetCheckedRadioButton(int nIDFirst, int nIDLast) const {
-    for (int id = nIDFirst; id <= nIDLast; ++id)
-        if (IsDlgButtonChecked(id)) return id;
-    return 0;
-}
-
 int CWnd::MessageBox(const CString& text, const CString& caption, UINT nType) {
     return KitMessageBox(this, text, caption, nType);
 }
 
-HICON CWnd::SetIcon(HICON hIcon, BOOL bBigIcon) {
-    HICON& slot = bBigIcon ? m_pImpl->dialog.bigIcon : m_pImpl->dialog.smallIcon;
-    HICON old = slot;
-    slot = hIcon;
+void CWnd::SetIcon(HICON hIcon, BOOL bBigIcon) {
+    (bBigIcon ? m_pImpl->dialog.bigIcon : m_pImpl->dialog.smallIcon) = hIcon;
     if (QWidget* f = m_pImpl->frame) {
         QIcon icon;
         // One icon is often set in both slots; its pictures go in once.
@@ -213,7 +195,6 @@ HICON CWnd::SetIcon(HICON hIcon, BOOL bBigIcon) {
         f->setWindowIcon(icon);
         RefreshSysButtonIcon(this);
     }
-    return old;
 }
 
 QWidget* CWnd::GetSafeHwnd() const { return m_pImpl->widget; }
@@ -222,11 +203,6 @@ QWidget* CWnd::GetSafeHwnd() const { return m_pImpl->widget; }
 
 void CEdit::LimitText(int nChars) {
     if (auto* e = qobject_cast<QLineEdit*>(m_pImpl->widget)) e->setMaxLength(nChars > 0 ? nChars : 32767);
-}
-
-int CEdit::GetLimitText() const {
-    auto* e = qobject_cast<QLineEdit*>(m_pImpl->widget);
-    return e ? e->maxLength() : 0;
 }
 
 void CEdit::SetSel(int nStart, int nEnd, BOOL) {
@@ -240,16 +216,6 @@ void CEdit::SetSel(int nStart, int nEnd, BOOL) {
     } else {
         e->setSelection(nStart, nEnd - nStart);
     }
-}
-
-void CEdit::GetSel(int& nStart, int& nEnd) const {
-    auto* e = qobject_cast<QLineEdit*>(m_pImpl->widget);
-    if (!e || !e->hasSelectedText()) {
-        nStart = nEnd = e ? e->cursorPosition() : 0;
-        return;
-    }
-    nStart = e->selectionStart();
-    nEnd = e->selectionEnd();
 }
 
 void CButton::SetCheck(int nCheck) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "kit/testing/Testing.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -279,13 +280,21 @@ void SpyAccessEvents(std::function<void(QAccessibleEvent*)> spy) { Installed().a
 TextRecorder::TextRecorder() : m_previous(std::exchange(Installed().drawn, &texts)) {}
 TextRecorder::~TextRecorder() { Installed().drawn = m_previous; }
 
+namespace {
+const QTimer* FindTimer(CWnd& wnd, uintptr_t id) {
+    const auto& timers = wnd.Impl()->timers.byId;
+    auto it = timers.find(id);
+    return it == timers.end() ? nullptr : it->second.get();
+}
+}  // namespace
+
 bool IsTimerSet(CWnd& wnd, uintptr_t id) {
-    const QTimer* timer = wnd.Impl()->timers.Find(id);
+    const QTimer* timer = FindTimer(wnd, id);
     return timer && timer->isActive();
 }
 
 UINT TimerPeriod(CWnd& wnd, uintptr_t id) {
-    const QTimer* timer = wnd.Impl()->timers.Find(id);
+    const QTimer* timer = FindTimer(wnd, id);
     return timer ? UINT(timer->interval()) : 0;
 }
 
@@ -347,18 +356,18 @@ bool TriggerMenuItem(CWnd& wnd, UINT id) {
     return false;
 }
 
-bool TriggerSystemMenuItem(CWnd& wnd, UINT id) {
+namespace {
+
+// Opens the system menu as a user does and runs `inside` on it from the popup's
+// own loop, which `inside` must end; false if no popup opened.
+bool InSystemMenu(CWnd& wnd, std::function<void(QMenu*)> inside) {
     WndImpl* impl = wnd.Impl();
     if (!impl->dialog.HasSysMenu() || impl->InputBlocked() || !impl->frame) return false;
-    struct Outcome {
-        bool opened = false, chosen = false;
-    };
-    auto outcome = std::make_shared<Outcome>();
-    // The popup runs its own loop; the item is clicked from inside it.
-    QTimer::singleShot(0, impl->frame, [outcome, id] {
+    auto opened = std::make_shared<bool>(false);
+    QTimer::singleShot(0, impl->frame, [opened, inside = std::move(inside)] {
         if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-            outcome->opened = true;
-            outcome->chosen = ChooseInPopup(menu, id);
+            *opened = true;
+            inside(menu);
         }
     });
     if (QToolButton* button = impl->dialog.sysButton) {
@@ -369,7 +378,38 @@ bool TriggerSystemMenuItem(CWnd& wnd, UINT id) {
         SendKey(wnd, true, Qt::Key_Space, Qt::AltModifier, QStringLiteral(" "), false);
         SendKey(wnd, false, Qt::Key_Space, Qt::AltModifier, QStringLiteral(" "), false);
     }
-    return outcome->opened && outcome->chosen;
+    return *opened;
+}
+
+}  // namespace
+
+bool TriggerSystemMenuItem(CWnd& wnd, UINT id) {
+    bool chosen = false;
+    return InSystemMenu(wnd, [&chosen, id](QMenu* menu) { chosen = ChooseInPopup(menu, id); }) && chosen;
+}
+
+std::vector<MenuEntry> SystemMenuEntries(CWnd& wnd) {
+    std::vector<MenuEntry> entries;
+    InSystemMenu(wnd, [&entries](QMenu* menu) {
+        for (const QAction* a : menu->actions())
+            entries.push_back({a->isSeparator() ? 0u : a->data().toUInt(), a->text(), a->isEnabled()});
+        menu->close();
+    });
+    return entries;
+}
+
+int ControlId(const CWnd& control) { return control.Impl()->control.ctrlId; }
+
+bool IsChecked(CWnd& dlg, int id) {
+    CWnd* c = dlg.GetDlgItem(id);
+    auto* b = c ? qobject_cast<QAbstractButton*>(c->GetSafeHwnd()) : nullptr;
+    return b && b->isChecked();
+}
+
+int CheckedButton(CWnd& dlg, int first, int last) {
+    for (int id = first; id <= last; ++id)
+        if (IsChecked(dlg, id)) return id;
+    return 0;
 }
 
 CWnd* FocusIn(CWnd& wnd) {
