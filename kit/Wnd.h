@@ -23,7 +23,7 @@
 //   WM_QUERYDRAGICON                           HCURSOR ()
 //   WM_TIMER                                   void (uintptr_t nIDEvent)
 //   WM_LBUTTONDOWN/UP, WM_RBUTTONDOWN/UP,
-//   WM_MOUSEMOVE                               void (UINT nFlags, CPoint point)
+//   WM_MOUSEMOVE                               void (UINT nFlags, CPoint point), nFlags 0
 //   WM_KEYDOWN, WM_KEYUP                       void (UINT nChar, UINT nRepCnt, UINT nFlags)
 //   command (OnCommand)                        void ()
 //   command range (OnCommandRange)             void (UINT nID)
@@ -53,7 +53,7 @@ struct CMessage {
     UINT message = WM_NULL;
     uintptr_t id = 0;   // WM_COMMAND: the command; WM_SYSCOMMAND: the system command; WM_TIMER: the timer
     CPoint point{};     // mouse: client coordinates
-    UINT flags = 0;     // mouse: MK_* buttons and keys held; key-down: KF_REPEAT when repeated
+    UINT flags = 0;     // key-down: KF_REPEAT when repeated (mouse: 0, as no handler reads them)
     UINT key = 0;       // keys: the virtual key
     CDC* dc = nullptr;  // WM_ICONERASEBKGND
 };

@@ -185,14 +185,9 @@ int CWnd::MessageBox(const CString& text, const CString& caption, UINT nType) {
 void CWnd::SetIcon(HICON hIcon, BOOL bBigIcon) {
     (bBigIcon ? m_pImpl->dialog.bigIcon : m_pImpl->dialog.smallIcon) = hIcon;
     if (QWidget* f = m_pImpl->frame) {
-        QIcon icon;
-        // One icon is often set in both slots; its pictures go in once.
-        const HICON small = m_pImpl->dialog.smallIcon != m_pImpl->dialog.bigIcon ? m_pImpl->dialog.smallIcon : nullptr;
-        for (HICON h : {m_pImpl->dialog.bigIcon, small}) {
-            if (!h) continue;
-            for (const QSize& s : h->icon.availableSizes()) icon.addPixmap(h->icon.pixmap(s));
-        }
-        f->setWindowIcon(icon);
+        // The windows set one icon, with all its sizes, in both slots.
+        const HICON h = m_pImpl->dialog.bigIcon ? m_pImpl->dialog.bigIcon : m_pImpl->dialog.smallIcon;
+        f->setWindowIcon(h ? h->icon : QIcon());
         RefreshSysButtonIcon(this);
     }
 }
@@ -231,11 +226,9 @@ int CButton::GetCheck() const {
 
 COLORREF GetSysColor(int nIndex) {
     switch (nIndex) {
-    case COLOR_BTNFACE:
-    case COLOR_3DLIGHT: return RGB(212, 208, 200);
     case COLOR_BTNSHADOW: return RGB(128, 128, 128);
     case COLOR_BTNHIGHLIGHT: return RGB(255, 255, 255);
     case COLOR_3DDKSHADOW: return RGB(64, 64, 64);
-    default: return RGB(212, 208, 200);
+    default: return RGB(212, 208, 200);  // the face, and the 3-D light
     }
 }

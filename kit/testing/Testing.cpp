@@ -54,18 +54,11 @@ void RunPendingModalHook(CDialog* dlg) {
     }
 }
 
-// What the kit asks of the tests: the erase of a paint they run, the body
-// scheduled for a modal loop, and the answer of a recorded message box.
+// What the kit asks of the tests: the body scheduled for a modal loop, and the
+// answer of a recorded message box.
 struct Hooks : KitHooks {
-    CWnd* painting = nullptr;  // the window a Render paints, which keeps its pending region
-    bool erase = true;
     std::vector<MessageBoxRecorder*> recorders;  // the last one made takes the boxes
     std::function<void(QAccessibleEvent*)> accessSpy;
-    bool PaintErase(CWnd* wnd, bool& e) override {
-        if (!painting || wnd != painting) return false;
-        e = erase;
-        return true;
-    }
     void ModalShown(CDialog* dlg) override { RunPendingModalHook(dlg); }
     bool MessageBox(CWnd* wnd, const QString& text, const QString& caption, UINT type, int& answer) override {
         if (recorders.empty()) return false;
@@ -97,15 +90,17 @@ Hooks& Installed() {
 void Render(CWnd& wnd, QImage& image, const QRegion& region, bool erase, bool children) {
     QWidget* w = Client(wnd);
     if (!w) return;
-    Hooks& hooks = Installed();
-    CWnd* const previous = std::exchange(hooks.painting, &wnd);
-    const bool previousErase = std::exchange(hooks.erase, erase);
+    // The paint erases as asked and leaves the window's pending update as it was: it
+    // erases with nothing pending, and not with a pending region that is not to be.
+    PaintState& paint = wnd.Impl()->paint;
+    const QRegion pending = std::exchange(paint.pending, erase ? QRegion() : QRegion(w->rect()));
+    const bool pendingErase = std::exchange(paint.pendingErase, false);
     QWidget::RenderFlags flags;
     if (children) flags |= QWidget::DrawChildren;
     const QPoint offset = region.isEmpty() ? QPoint() : region.boundingRect().topLeft();
     w->render(&image, offset, region, flags);
-    hooks.painting = previous;
-    hooks.erase = previousErase;
+    paint.pending = pending;
+    paint.pendingErase = pendingErase;
 }
 
 Qt::MouseButton QtButton(Button b) {
