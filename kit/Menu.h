@@ -8,8 +8,9 @@
 #include "base/Text.h"
 #include "kit/Types.h"
 
-// One item of a menu template: a command (text, id), a separator (text null),
-// or a popup (popup items given). Texts are UTF-8 with '&' before the mnemonic.
+// One item of a menu template: a popup of the bar (text, popup items), and in it a
+// command (text, id) or a separator (text null). Texts are UTF-8 with '&' before
+// the mnemonic.
 struct CMenuTemplateItem {
     const char* text = nullptr;
     UINT id = 0;
