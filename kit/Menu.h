@@ -29,7 +29,7 @@ public:
     // Command id at the position; 0 for a separator, -1 (as UINT) for a position out
     // of range.
     UINT GetMenuItemID(int nPos) const;
-    // With MF_GRAYED / MF_DISABLED / MF_ENABLED.
+    // With MF_GRAYED / MF_DISABLED, or neither to enable.
     void EnableMenuItem(UINT nIDItem, UINT nEnable);
     void AppendMenu(UINT nFlags, UINT nIDNewItem = 0, const CString& text = CString());
 

@@ -32,8 +32,7 @@ bool TakesInput(const CDlgItemTemplate& t) {
     case CtlKind::PushButton:
     case CtlKind::FlatPushButton:
     case CtlKind::Edit:
-    case CtlKind::AutoRadioButton:
-    case CtlKind::AutoCheckBox: return true;
+    case CtlKind::AutoRadioButton: return true;
     default: return false;
     }
 }

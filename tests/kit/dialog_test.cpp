@@ -50,7 +50,7 @@ const CDialogTemplate kParamsTemplate{
 
 class CMainDlg : public CDialog {
 public:
-    CMainDlg() : CDialog(kMainTemplate) {}
+    CMainDlg() : CDialog(Registered(kMainTemplate)) {}
     QStringList log;
     void OnKeyDown(UINT c, UINT, UINT) { log << QString("down %1").arg(QChar(c)); }
     void OnNewBoard() { log << "new board"; }
@@ -65,7 +65,7 @@ public:
 
 class CParamsDlg : public CDialog {
 public:
-    explicit CParamsDlg(CWnd* parent = nullptr) : CDialog(kParamsTemplate, parent) {}
+    explicit CParamsDlg(CWnd* parent = nullptr) : CDialog(Registered(kParamsTemplate), parent) {}
     uint32_t m_steps = 100;
     int m_sizeIndex = 1;
     CString m_name;

@@ -189,8 +189,8 @@ void WndTest::virtualKeys_data() {
     QTest::newRow("X11 keycode wins over layout") << 0x0421 << 41u << QString::fromUtf8("с") << uint('F');
     QTest::newRow("X11 keycode H") << int(Qt::Key_H) << 43u << "h" << uint('H');
     QTest::newRow("digit") << int(Qt::Key_7) << 0u << "7" << uint('7');
-    QTest::newRow("Return") << int(Qt::Key_Return) << 0u << "\r" << uint(VK_RETURN);
-    QTest::newRow("F1") << int(Qt::Key_F1) << 0u << "" << uint(VK_F1);
+    QTest::newRow("Page Down") << int(Qt::Key_PageDown) << 0u << "" << uint(VK_NEXT);
+    QTest::newRow("Space") << int(Qt::Key_Space) << 0u << " " << uint(VK_SPACE);
 }
 
 void WndTest::virtualKeys() {
