@@ -86,7 +86,7 @@ void HitTest::controlsAnswerThePointer() {
         } else {
             QVERIFY2(dlg.commands == QList<int>{t.id}, qPrintable(what + " sent no command"));
         }
-        if (t.kind == CtlKind::AutoRadioButton) QVERIFY(dlg.IsDlgButtonChecked(t.id));
+        if (t.kind == CtlKind::AutoRadioButton) QVERIFY(kit::testing::IsChecked(dlg, t.id));
     }
     QCOMPARE(tried, controls);
     dlg.DestroyWindow();
