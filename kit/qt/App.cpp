@@ -3,6 +3,8 @@
 #include "base/Catalogue.h"
 
 #include <QApplication>
+#include <QPaintEngine>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
 #include <QProxyStyle>
@@ -10,6 +12,7 @@
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -25,6 +28,7 @@
 #include "kit/qt/Dispatch.h"
 #include "kit/qt/Font.h"
 #include "kit/qt/Init.h"
+#include "kit/qt/WndImpl.h"
 
 using namespace kit_detail;
 
@@ -88,6 +92,62 @@ public:
         }
         QProxyStyle::drawControl(ce, opt, p, w);
     }
+};
+
+// The main window's first frame is painted while its window is being mapped, so that
+// its first paint, which opens and shapes every font it shows, does not hold up the
+// first pixels after the map: the paint that the map asks for then only copies it.
+// It is the window's own paint, made the same way into an image of the format the
+// window system's buffer has, and copied only into that format at the same scale;
+// anything invalidated in between, or another buffer, makes the paint run as ever.
+class FirstFrame : public QObject {
+public:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show) Prepaint(o);
+        if (e->type() != QEvent::Paint || o != m_client || m_prepainting) return false;
+        const bool copied = Copy(static_cast<QPaintEvent*>(e)->region());
+        qApp->removeEventFilter(this);
+        deleteLater();
+        return copied;
+    }
+
+private:
+    void Prepaint(QObject* o) {
+        CWnd* main = AfxGetMainWnd();
+        if (m_client || !main || o != main->Impl()->frame) return;
+        m_impl = main->Impl();
+        m_client = m_impl->widget;
+        const qreal ratio = m_client ? m_client->devicePixelRatioF() : 0;
+        // What the first paint does not erase would show the buffer's own pixels.
+        const bool erases = m_impl->paint.pending.isEmpty() || m_impl->paint.pendingErase;
+        if (!m_client || !erases || ratio != std::floor(ratio)) return;
+        m_frame = QImage(m_client->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        m_frame.setDevicePixelRatio(ratio);
+        m_prepainting = true;
+        m_client->render(&m_frame, QPoint(), QRegion(), {});
+        m_prepainting = false;
+    }
+
+    bool Copy(const QRegion& region) {
+        if (m_frame.isNull() || !m_impl->paint.pending.isEmpty()) return false;
+        QPainter p(m_client);
+        const QPaintDevice* device = p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr;
+        const auto* buffer =
+            device && device->devType() == QInternal::Image ? static_cast<const QImage*>(device) : nullptr;
+        if (!buffer || buffer->format() != m_frame.format() || buffer->devicePixelRatio() != m_frame.devicePixelRatio())
+            return false;
+        p.setClipRegion(region);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(QPoint(), m_frame);
+        p.end();
+        AccessPainted(m_client);
+        return true;
+    }
+
+    QPointer<QWidget> m_client;
+    WndImpl* m_impl = nullptr;
+    QImage m_frame;
+    bool m_prepainting = false;
 };
 
 }  // namespace
@@ -168,6 +228,7 @@ int RunApplication(CWinApp& app, int argc, char** argv) {
     QCoreApplication::setApplicationName(Utf8ToQ(app.m_pszAppName));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.tilvara.Tilvara"));
     EnsureKitInit();
+    qApp->installEventFilter(new FirstFrame);
     BOOL run = FALSE;
     GuardedCall([&] { run = app.InitInstance(); });
     if (run) {
