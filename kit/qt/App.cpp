@@ -107,7 +107,7 @@ public:
         if (e->type() != QEvent::Paint || o != m_client || m_prepainting) return false;
         const bool copied = Copy(static_cast<QPaintEvent*>(e)->region());
         qApp->removeEventFilter(this);
-        deleteLater();
+        m_frame = QImage();
         return copied;
     }
 
@@ -231,7 +231,8 @@ int RunApplication(CWinApp& app, int argc, char** argv) {
     QCoreApplication::setApplicationName(Utf8ToQ(app.m_pszAppName));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.tilvara.Tilvara"));
     EnsureKitInit();
-    qApp->installEventFilter(new FirstFrame);
+    FirstFrame firstFrame;
+    qApp->installEventFilter(&firstFrame);
     BOOL run = FALSE;
     GuardedCall([&] { run = app.InitInstance(); });
     if (run) {
