@@ -129,7 +129,10 @@ private:
     }
 
     bool Copy(const QRegion& region) {
-        if (m_frame.isNull() || !m_impl->paint.pending.isEmpty()) return false;
+        // A window the window manager gave another size paints itself anew.
+        if (m_frame.isNull() || !m_impl->paint.pending.isEmpty() ||
+            m_frame.size() != m_client->size() * m_frame.devicePixelRatio())
+            return false;
         QPainter p(m_client);
         const QPaintDevice* device = p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr;
         const auto* buffer =
