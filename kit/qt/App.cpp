@@ -213,16 +213,13 @@ int RunApplication(CWinApp& app, int argc, char** argv) {
         const char* v = std::getenv(name);
         return v && *v;
     };
-    // The configuration it keeps goes into the one heap of the program: a thread's
-    // heap of its own would keep it in pages mostly empty beside it, and the
-    // program's few other threads allocate little.
-    mallopt(M_ARENA_MAX, 1);
     std::thread fontConfig;
     if (!set("DESKTOP_STARTUP_ID") && !set("XDG_ACTIVATION_TOKEN")) fontConfig = std::thread([] { FcInit(); });
     QApplication qapp(argc, argv);
     if (fontConfig.joinable()) {
         fontConfig.join();
-        // What the reading allocated and freed again goes back.
+        // What the reading allocated and freed again stays behind in the heap of
+        // its thread, which has ended: those pages go back.
         malloc_trim(0);
     }
     // Qt writes WM_NAME in the C library's character set, taken from the
