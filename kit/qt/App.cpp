@@ -3,8 +3,7 @@
 #include "base/Catalogue.h"
 
 #include <QApplication>
-#include <QPaintEngine>
-#include <QPaintEvent>
+#include <QBackingStore>
 #include <QPainter>
 #include <QPalette>
 #include <QProxyStyle>
@@ -12,7 +11,6 @@
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <clocale>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -96,60 +94,61 @@ public:
 
 // The main window's first frame is painted while its window is being mapped, so that
 // its first paint, which opens and shapes every font it shows, does not hold up the
-// first pixels after the map: the paint that the map asks for then only copies it.
-// It is the window's own paint, made the same way into an image of the format the
-// window system's buffer has, and copied only into that format at the same scale;
-// anything invalidated in between, or another buffer, makes the paint run as ever.
+// first pixels after the map. It is the window's own paint, made the same way into the
+// window system's buffer, which is sized for it as the first paint would size it; the
+// paint the map asks for then finds it there. Anything invalidated in between, or a
+// buffer that is not that one any more, makes the paint run as ever.
 class FirstFrame : public QObject {
 public:
     bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() == QEvent::Show) Prepaint(o);
+        // A window resized in between has had another buffer, maybe at the same place.
+        if (e->type() == QEvent::Resize && m_client && o == m_client->window()) m_painted = nullptr;
         if (e->type() != QEvent::Paint || o != m_client || m_prepainting) return false;
-        const bool copied = Copy(static_cast<QPaintEvent*>(e)->region());
         qApp->removeEventFilter(this);
-        m_frame = QImage();
-        return copied;
+        const bool there = m_painted && m_impl->paint.pending.isEmpty() && Buffer() == m_painted;
+        if (there) AccessPainted(m_client);
+        return there;
     }
 
 private:
+    // The buffer's pixels, at the size of the window and of its client.
+    const uchar* Buffer() const {
+        QBackingStore* store = m_client ? m_client->window()->backingStore() : nullptr;
+        QPaintDevice* device = store ? store->paintDevice() : nullptr;
+        if (!device || device->devType() != QInternal::Image || store->size() != m_client->window()->size() ||
+            m_client->size() != m_size)
+            return nullptr;
+        return static_cast<const QImage*>(device)->constBits();
+    }
+
     void Prepaint(QObject* o) {
         CWnd* main = AfxGetMainWnd();
         if (m_client || !main || o != main->Impl()->frame) return;
         m_impl = main->Impl();
         m_client = m_impl->widget;
-        const qreal ratio = m_client ? m_client->devicePixelRatioF() : 0;
+        QWidget* frame = main->Impl()->frame;
+        QBackingStore* store = frame->backingStore();
         // What the first paint does not erase would show the buffer's own pixels.
         const bool erases = m_impl->paint.pending.isEmpty() || m_impl->paint.pendingErase;
-        if (!m_client || !erases || ratio != std::floor(ratio)) return;
-        m_frame = QImage(m_client->size() * ratio, QImage::Format_ARGB32_Premultiplied);
-        m_frame.setDevicePixelRatio(ratio);
-        m_prepainting = true;
-        m_client->render(&m_frame, QPoint(), QRegion(), {});
-        m_prepainting = false;
-    }
-
-    bool Copy(const QRegion& region) {
-        // A window the window manager gave another size paints itself anew.
-        if (m_frame.isNull() || !m_impl->paint.pending.isEmpty() ||
-            m_frame.size() != m_client->size() * m_frame.devicePixelRatio())
-            return false;
-        QPainter p(m_client);
-        const QPaintDevice* device = p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr;
-        const auto* buffer =
-            device && device->devType() == QInternal::Image ? static_cast<const QImage*>(device) : nullptr;
-        if (!buffer || buffer->format() != m_frame.format() || buffer->devicePixelRatio() != m_frame.devicePixelRatio())
-            return false;
-        p.setClipRegion(region);
-        p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.drawImage(QPoint(), m_frame);
-        p.end();
-        AccessPainted(m_client);
-        return true;
+        if (!m_client || !store || !erases) return;
+        m_size = m_client->size();
+        store->resize(frame->size());
+        const QRect client(m_client->mapTo(frame, QPoint()), m_size);
+        store->beginPaint(client);
+        if (const uchar* bits = Buffer()) {
+            m_prepainting = true;
+            m_client->render(store->paintDevice(), client.topLeft(), QRegion(), {});
+            m_prepainting = false;
+            m_painted = bits;
+        }
+        store->endPaint();
     }
 
     QPointer<QWidget> m_client;
     WndImpl* m_impl = nullptr;
-    QImage m_frame;
+    QSize m_size;
+    const uchar* m_painted = nullptr;
     bool m_prepainting = false;
 };
 
