@@ -9,8 +9,8 @@ start_game
 wait_drawn  # the drawn outer frame: dark shadow at the client's bottom-right pixel
 [ -f GamesFiles/Results.RES ] || fail "no GamesFiles/Results.RES"
 [ "$("$xprobe" pixel "$wid" 1 $((menubar + 1)))" = "255 255 255" ] || fail "client frame highlight missing"
-# The first frame is painted while the window is mapped and only copied when it is
-# first exposed; a later expose paints it anew: both show the same pixels.
+# The first frame is painted before the window is mapped, and its first expose finds
+# it in the buffer; a later expose paints it anew: both show the same pixels.
 same_when_repainted() {
     # The part of the window on the 1024 x 768 screen.
     local x=$((X < 0 ? -X : 0)) y=$((Y < 0 ? -Y : 0)) first cover_pid
