@@ -13,10 +13,10 @@
 #include "kit/Dc.h"
 #include "kit/Wnd.h"
 
-class CWinApp : public CCmdTarget {
+class CWinApp {
 public:
     explicit CWinApp(const char* appName = "Tilvara");
-    ~CWinApp() override;
+    virtual ~CWinApp();
 
     virtual BOOL InitInstance();  // base: TRUE
     virtual int ExitInstance();   // base: 0; its result is RunApplication's

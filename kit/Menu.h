@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// Menus: the menu bar of a dialog (built from a menu template) and the kit's
-// system menu. A CMenu is a list of items that the kit turns into Qt menus each
-// time one opens, so greying and appending take effect at the next opening.
-#include <memory>
+// Menus: the menu bar of a dialog, built once from a menu template, and the kit's
+// system menu. The system menu is a list of items that the kit turns into a Qt menu
+// each time it opens, so greying and appending take effect at the next opening.
 #include <vector>
 
 #include "base/Text.h"
@@ -15,7 +14,6 @@ struct CMenuTemplateItem {
     const char* text = nullptr;
     UINT id = 0;
     std::vector<CMenuTemplateItem> popup = {};
-    UINT flags = 0;  // MF_GRAYED, MF_CHECKED
 };
 
 struct CMenuTemplate {
@@ -23,38 +21,31 @@ struct CMenuTemplate {
     std::vector<CMenuTemplateItem> items;  // the menu bar's popups
 };
 
-namespace kit_detail {
-struct MenuData;
-}
-
+// The system menu. An item is found by its command (MF_BYCOMMAND); the main
+// window reaches one by position through GetMenuItemID.
 class CMenu {
 public:
-    CMenu();
-    ~CMenu();
-    CMenu(const CMenu&) = delete;
-    CMenu& operator=(const CMenu&) = delete;
-
-    BOOL CreateMenu();       // empty menu bar
-    BOOL CreatePopupMenu();  // empty popup
-    BOOL LoadFromTemplate(const CMenuTemplate& tmpl);
-
-    UINT GetMenuItemCount() const;
-    // Command id at the position; 0 for a separator, -1 (as UINT) for a popup or
-    // a position out of range.
+    UINT GetMenuItemCount() const { return UINT(m_items.size()); }
+    // Command id at the position; 0 for a separator, -1 (as UINT) for a position out
+    // of range.
     UINT GetMenuItemID(int nPos) const;
     // Item text (with its '&'); returns its length in characters, 0 if not found.
     int GetMenuString(UINT nIDItem, CString& rString, UINT nFlags) const;
-    // MF_BYCOMMAND or MF_BYPOSITION with MF_GRAYED / MF_DISABLED / MF_ENABLED;
-    // returns the previous state or MENU_ITEM_NOT_FOUND.
-    UINT EnableMenuItem(UINT nIDItem, UINT nEnable);
-    // MF_GRAYED / MF_DISABLED / MF_CHECKED / MF_SEPARATOR / MF_POPUP bits, or
+    // With MF_GRAYED / MF_DISABLED / MF_ENABLED; returns the previous state or
     // MENU_ITEM_NOT_FOUND.
+    UINT EnableMenuItem(UINT nIDItem, UINT nEnable);
+    // MF_GRAYED / MF_DISABLED / MF_SEPARATOR bits, or MENU_ITEM_NOT_FOUND.
     UINT GetMenuState(UINT nID, UINT nFlags) const;
     BOOL AppendMenu(UINT nFlags, UINT nIDNewItem = 0, const CString& text = CString());
-    CMenu* GetSubMenu(int nPos) const;
 
-    kit_detail::MenuData* Data() const { return m_pData.get(); }
+    struct Item {
+        CString text;
+        UINT id = 0;
+        UINT flags = 0;  // MF_GRAYED, MF_DISABLED, MF_SEPARATOR
+    };
+    const std::vector<Item>& Items() const { return m_items; }
 
 private:
-    std::unique_ptr<kit_detail::MenuData> m_pData;
+    const Item* Find(UINT nID) const;
+    std::vector<Item> m_items;
 };

@@ -23,9 +23,8 @@
 //   WM_QUERYDRAGICON                           HCURSOR ()
 //   WM_TIMER                                   void (uintptr_t nIDEvent)
 //   WM_LBUTTONDOWN/UP, WM_RBUTTONDOWN/UP,
-//   WM_MBUTTONDOWN/UP, WM_MOUSEMOVE            void (UINT nFlags, CPoint point)
+//   WM_MOUSEMOVE                               void (UINT nFlags, CPoint point)
 //   WM_KEYDOWN, WM_KEYUP                       void (UINT nChar, UINT nRepCnt, UINT nFlags)
-//   WM_ICONERASEBKGND                          BOOL (CDC* pDC)
 //   command (OnCommand)                        void ()
 //   command range (OnCommandRange)             void (UINT nID)
 //
@@ -35,7 +34,6 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
-#include <type_traits>
 #include <vector>
 
 #include "base/Text.h"
@@ -55,108 +53,72 @@ struct CMessage {
     UINT message = WM_NULL;
     uintptr_t id = 0;   // WM_COMMAND: the command; WM_SYSCOMMAND: the system command; WM_TIMER: the timer
     CPoint point{};     // mouse: client coordinates
-    UINT flags = 0;     // mouse: MK_* buttons and keys held; keys: the scan code's low byte | KF_*
+    UINT flags = 0;     // mouse: MK_* buttons and keys held; key-down: KF_REPEAT when repeated
     UINT key = 0;       // keys: the virtual key
     CDC* dc = nullptr;  // WM_ICONERASEBKGND
 };
-
-// Anything with a message table: windows and the application object.
-class CCmdTarget;
 
 struct CMessageEntry {
     UINT message = 0;  // WM_COMMAND for command entries
     UINT idFirst = 0;  // command id range, for WM_COMMAND entries
     UINT idLast = 0;
-    std::function<void(CCmdTarget*, const CMessage&)> call;
+    std::function<void(CWnd*, const CMessage&)> call;
 };
 
-class CMessageMap {
-public:
+struct CMessageMap {
     CMessageMap(const CMessageMap* pBase, std::initializer_list<CMessageEntry> entries)
-        : m_pBase(pBase), m_entries(entries) {}
-    // First entry of this table (not the base's) for the message, or null.
-    const CMessageEntry* FindHere(UINT message, uintptr_t id) const;
-    const CMessageMap* GetBase() const { return m_pBase; }
-
-private:
-    const CMessageMap* m_pBase;
-    std::vector<CMessageEntry> m_entries;
+        : base(pBase), entries(entries) {}
+    const CMessageMap* base;
+    std::vector<CMessageEntry> entries;
 };
 
-class CCmdTarget {
-public:
-    virtual ~CCmdTarget() = default;
-    virtual const CMessageMap* GetMessageMap() const;  // the empty root table
-    // Runs the first matching handler along the table chain; false if none.
-    bool DispatchToTable(const CMessage& m);
-};
-
-namespace kit_detail {
-
-template <UINT Msg, class T, class R, class... A>
-void Call(T* t, R (T::*pmf)(A...), const CMessage& m) {
-    if constexpr (Msg == WM_PAINT || Msg == WM_CLOSE || Msg == WM_DESTROY || Msg == WM_MOUSELEAVE) {
-        static_assert(sizeof...(A) == 0, "handler takes no arguments");
-        (t->*pmf)();
-    } else if constexpr (Msg == WM_QUERYDRAGICON) {
-        static_assert(sizeof...(A) == 0 && std::is_convertible_v<R, HICON>, "HCURSOR ()");
-        (t->*pmf)();  // nothing reads the icon: the window manager has it from SetIcon
-    } else if constexpr (Msg == WM_SYSCOMMAND) {
-        static_assert(std::is_invocable_v<R (T::*)(A...), T*, UINT>, "void (UINT)");
-        (t->*pmf)(UINT(m.id));
-    } else if constexpr (Msg == WM_TIMER) {
-        static_assert(std::is_invocable_v<R (T::*)(A...), T*, uintptr_t>, "void (uintptr_t)");
-        (t->*pmf)(m.id);
-    } else if constexpr (Msg == WM_LBUTTONDOWN || Msg == WM_LBUTTONUP || Msg == WM_RBUTTONDOWN || Msg == WM_RBUTTONUP ||
-                         Msg == WM_MBUTTONDOWN || Msg == WM_MBUTTONUP || Msg == WM_MOUSEMOVE) {
-        static_assert(std::is_invocable_v<R (T::*)(A...), T*, UINT, CPoint>, "void (UINT, CPoint)");
-        (t->*pmf)(m.flags, m.point);
-    } else if constexpr (Msg == WM_KEYDOWN || Msg == WM_KEYUP) {
-        static_assert(std::is_invocable_v<R (T::*)(A...), T*, UINT, UINT, UINT>, "void (UINT, UINT, UINT)");
-        (t->*pmf)(m.key, 1, m.flags);  // every key message is one press
-    } else if constexpr (Msg == WM_ICONERASEBKGND) {
-        static_assert(std::is_invocable_v<R (T::*)(A...), T*, CDC*>, "BOOL (CDC*)");
-        (t->*pmf)(m.dc);
-    } else {
-        static_assert(Msg == WM_NULL, "no handler signature for this message");
-    }
-}
-
-}  // namespace kit_detail
-
-// Table entry for a window message with its standard handler signature.
+// Table entry for a window message with its standard handler signature; a
+// handler of another signature fails to compile here. (Nothing reads the icon
+// WM_QUERYDRAGICON returns: the window manager has it from SetIcon.)
 template <UINT Msg, class T, class R, class... A>
 CMessageEntry OnMsg(R (T::*pmf)(A...)) {
-    static_assert(std::is_base_of_v<CCmdTarget, T>, "a handler is a member of the window");
-    return CMessageEntry{
-        Msg, 0, 0, [pmf](CCmdTarget* w, const CMessage& m) { kit_detail::Call<Msg>(static_cast<T*>(w), pmf, m); }};
+    auto call = [pmf](CWnd* w, const CMessage& m) {
+        T* t = static_cast<T*>(w);
+        if constexpr (Msg == WM_PAINT || Msg == WM_CLOSE || Msg == WM_DESTROY || Msg == WM_MOUSELEAVE ||
+                      Msg == WM_QUERYDRAGICON) {
+            (t->*pmf)();
+        } else if constexpr (Msg == WM_SYSCOMMAND) {
+            (t->*pmf)(UINT(m.id));
+        } else if constexpr (Msg == WM_TIMER) {
+            (t->*pmf)(m.id);
+        } else if constexpr (Msg == WM_LBUTTONDOWN || Msg == WM_LBUTTONUP || Msg == WM_RBUTTONDOWN ||
+                             Msg == WM_RBUTTONUP || Msg == WM_MOUSEMOVE) {
+            (t->*pmf)(m.flags, m.point);
+        } else if constexpr (Msg == WM_KEYDOWN || Msg == WM_KEYUP) {
+            (t->*pmf)(m.key, 1, m.flags);  // every key message is one press
+        } else {
+            static_assert(Msg == WM_NULL, "no handler signature for this message");
+        }
+    };
+    return CMessageEntry{Msg, 0, 0, call};
 }
 
 // Table entry for one command id (menu item, button, key, or sent by code).
 template <class T, class R>
 CMessageEntry OnCommand(UINT id, R (T::*pmf)()) {
-    static_assert(std::is_base_of_v<CCmdTarget, T>, "a handler is a member of the window");
-    return CMessageEntry{WM_COMMAND, id, id, [pmf](CCmdTarget* w, const CMessage&) { (static_cast<T*>(w)->*pmf)(); }};
+    return CMessageEntry{WM_COMMAND, id, id, [pmf](CWnd* w, const CMessage&) { (static_cast<T*>(w)->*pmf)(); }};
 }
 
 // Table entry for the command ids first..last; the handler gets the id.
 template <class T, class R>
 CMessageEntry OnCommandRange(UINT first, UINT last, R (T::*pmf)(UINT)) {
-    static_assert(std::is_base_of_v<CCmdTarget, T>, "a handler is a member of the window");
     return CMessageEntry{WM_COMMAND, first, last,
-                         [pmf](CCmdTarget* w, const CMessage& m) { (static_cast<T*>(w)->*pmf)(UINT(m.id)); }};
+                         [pmf](CWnd* w, const CMessage& m) { (static_cast<T*>(w)->*pmf)(UINT(m.id)); }};
 }
 
 namespace kit_detail {
 struct WndImpl;
 }
 
-class CWnd : public CCmdTarget {
+class CWnd {
 public:
     CWnd();
-    ~CWnd() override;
-    CWnd(const CWnd&) = delete;
-    CWnd& operator=(const CWnd&) = delete;
+    virtual ~CWnd();  // a window is not copied: its Qt side is its own
 
     // ---- messages ----
     // Dispatches at once through the table (guarded like every handler call).
@@ -186,12 +148,12 @@ public:
     CWnd* SetFocus();         // returns the window that had the focus
     static CWnd* GetFocus();  // the focused kit window or control in the active kit window
     CWnd* GetParent() const;
+    // A control's text.
     void SetWindowText(const CString& text);
     CString GetWindowText() const;
     void SetDlgItemText(int nID, const CString& text);
     CString GetDlgItemText(int nID) const;
-    BOOL EnableWindow(BOOL bEnable = TRUE);  // returns TRUE if it was disabled before
-    BOOL IsWindowEnabled() const;
+    BOOL IsWindowEnabled() const;  // a dialog: no modal window it owns runs
     BOOL IsIconic() const;
     UINT IsDlgButtonChecked(int nID) const;
     int GetCheckedRadioButton(int nIDFirst, int nIDLast) const;  // 0 if none
@@ -203,7 +165,6 @@ public:
     // maximise, separator, close). bRevert = TRUE restores the standard items
     // and returns null.
     CMenu* GetSystemMenu(BOOL bRevert);
-    CMenu* GetMenu() const;  // menu bar, or null
     HICON SetIcon(HICON hIcon, BOOL bBigIcon);
 
     // The widget whose coordinates are this window's client coordinates (for a
@@ -212,16 +173,13 @@ public:
     QWidget* GetSafeHwnd() const;
     bool IsCreated() const { return GetSafeHwnd() != nullptr; }
 
-    const CMessageMap* GetMessageMap() const override;
+    virtual const CMessageMap* GetMessageMap() const;  // the empty root table
 
     kit_detail::WndImpl* Impl() const { return m_pImpl.get(); }
 
 protected:
     std::unique_ptr<kit_detail::WndImpl> m_pImpl;
 };
-
-constexpr UINT BST_UNCHECKED = 0;
-constexpr UINT BST_CHECKED = 1;
 
 // Standard controls of a dialog: GetDlgItem returns objects of these classes,
 // so static_cast<CEdit*>(GetDlgItem(id)) is valid for an edit control.

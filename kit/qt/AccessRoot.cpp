@@ -18,12 +18,6 @@ RootIface* RootOf(QObject* client) {
     return it == Roots().end() ? nullptr : it->second;
 }
 
-bool Flusher::event(QEvent* e) {
-    if (e->type() != kFlushEvent) return QObject::event(e);
-    m_root->Due();
-    return true;
-}
-
 void Send(QAccessibleEvent* e) {
     if (g_kitHooks) g_kitHooks->AccessEvent(e);
     QAccessible::updateAccessibility(e);
@@ -39,35 +33,21 @@ void RootIface::Flush() {
         const CAccessNode* n = Find(id);
         if (id != 0 && !n) continue;  // gone from view before its news went out
         QAccessibleInterface* iface = Iface(id);
-        switch (change) {
-        case kit::AccessChange::Name: {
-            QAccessibleEvent e(iface, QAccessible::NameChanged);
-            Send(&e);
-            break;
-        }
-        case kit::AccessChange::Value: {
-            const QString value = iface->text(QAccessible::Value);
-            QAccessibleValueChangeEvent e(iface, value);
-            Send(&e);
-            break;
-        }
-        case kit::AccessChange::Focus:
-            if (Focus() == n) {
-                QAccessibleEvent e(iface, QAccessible::Focus);
-                Send(&e);
-                Told(id);
-            }
-            break;
-        case kit::AccessChange::Children:
+        std::unique_ptr<QAccessibleEvent> e;
+        if (change == kit::AccessChange::Name) {
+            e = std::make_unique<QAccessibleEvent>(iface, QAccessible::NameChanged);
+        } else if (change == kit::AccessChange::Value) {
+            e = std::make_unique<QAccessibleValueChangeEvent>(iface, iface->text(QAccessible::Value));
+        } else if (change == kit::AccessChange::Focus && Focus() == n) {
+            e = std::make_unique<QAccessibleEvent>(iface, QAccessible::Focus);
+            Told(id);
+        } else if (change == kit::AccessChange::Children && iface->tableInterface()) {
             // Qt's bridge turns a reorder event into children-changed signals that
             // readers reject; a table's new cells are told as a model reset, and
             // readers read other holders afresh when they look.
-            if (iface->tableInterface()) {
-                QAccessibleTableModelChangeEvent e(iface, QAccessibleTableModelChangeEvent::ModelReset);
-                Send(&e);
-            }
-            break;
+            e = std::make_unique<QAccessibleTableModelChangeEvent>(iface, QAccessibleTableModelChangeEvent::ModelReset);
         }
+        if (e) Send(e.get());
     }
 }
 

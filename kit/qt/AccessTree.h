@@ -7,7 +7,6 @@
 // never goes stale.
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -59,139 +58,39 @@ struct Description {
     }
 };
 
-QAccessible::Role QtRole(CAccessNode::Role r);
-
-// Qt's boundary search does not end when asked at the end of the text: there, and
-// past it, the answer is the empty text at the end.
-inline bool AtTextEnd(int count, int offset, int* start, int* end) {
-    if (offset < count) return false;
-    *start = *end = count;
-    return true;
-}
-
-// The kit's texts are one line each: the line at any offset, the end included (where
-// a caret after the last character is), is the whole text. A reader's where-am-I
-// reads the line at the caret.
-inline bool WholeLine(QAccessible::TextBoundaryType type, int count, int offset, int* start, int* end) {
-    if (type != QAccessible::LineBoundary && type != QAccessible::ParagraphBoundary && type != QAccessible::NoBoundary)
-        return false;
-    if (offset < 0 || offset > count) return false;
-    *start = 0;
-    *end = count;
-    return true;
-}
-
-// One drawn region, known by its id.
-class NodeIface : public QAccessibleInterface,
-                  public QAccessibleActionInterface,
-                  public QAccessibleValueInterface,
-                  public QAccessibleTextInterface,
-                  public QAccessibleTableInterface,
-                  public QAccessibleTableCellInterface {
+// Qt's search over a one-line text, mended: the kit's texts are one line each, and
+// Qt's boundary search does not end when asked at the end of the text.
+class LineText : public QAccessibleTextInterface {
 public:
-    NodeIface(RootIface* root, int id) : m_root(root), m_id(id) {}
-    QAccessible::Id uid = 0;
-
-    const CAccessNode* Node() const;
-    const std::vector<std::size_t>& Children() const;
-    const CAccessNode& Kid(std::size_t i) const;
-    bool NewsOld() const;
-
-    bool isValid() const override { return Node() != nullptr; }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override;
-    QAccessibleInterface* childAt(int x, int y) const override;
-    QAccessibleInterface* parent() const override;
-    QAccessibleInterface* child(int index) const override;
-    int childCount() const override { return int(Children().size()); }
-    int indexOfChild(const QAccessibleInterface* child) const override;
-    QString text(QAccessible::Text t) const override {
-        const CAccessNode* n = Node();
-        if (!n) return {};
-        if (t == QAccessible::Name) return ToQ(n->name);
-        if (t == QAccessible::Value) return ToQ(n->value);
-        if (t == QAccessible::Description)
-            return ToQ(NewsOld() || n->description.IsEmpty() ? n->standing : n->description);
-        return {};
-    }
-    void setText(QAccessible::Text, const QString&) override {}
-    QRect rect() const override;
-    QAccessible::Role role() const override {
-        const CAccessNode* n = Node();
-        return n ? QtRole(n->role) : QAccessible::NoRole;
-    }
-    QAccessible::State state() const override;
-    void* interface_cast(QAccessible::InterfaceType t) override {
-        const CAccessNode* n = Node();
-        if (!n) return nullptr;
-        switch (t) {
-        case QAccessible::ActionInterface:
-            return n->pressable ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
-        case QAccessible::TextInterface:
-            return n->role == CAccessNode::Role::Label ? static_cast<QAccessibleTextInterface*>(this) : nullptr;
-        case QAccessible::ValueInterface:
-            // Only a label that shows a number has one.
-            return n->role == CAccessNode::Role::Label && !n->value.IsEmpty()
-                       ? static_cast<QAccessibleValueInterface*>(this)
-                       : nullptr;
-        case QAccessible::TableInterface:
-            return n->role == CAccessNode::Role::Table ? static_cast<QAccessibleTableInterface*>(this) : nullptr;
-        case QAccessible::TableCellInterface:
-            return n->role == CAccessNode::Role::Cell ? static_cast<QAccessibleTableCellInterface*>(this) : nullptr;
-        default: return nullptr;
-        }
-    }
-
-    // Action: a press is a click on the region.
-    QStringList actionNames() const override { return {pressAction()}; }
-    void doAction(const QString& name) override;
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
-
-    // Value: the number a label shows.
-    QVariant currentValue() const override { return text(QAccessible::Value).toInt(); }
-    void setCurrentValue(const QVariant&) override {}
-    QVariant maximumValue() const override { return {}; }
-    QVariant minimumValue() const override { return 0; }
-    QVariant minimumStepSize() const override { return 1; }
-
-    // Text, read only: the label's caption and what it shows, laid out evenly over
-    // the region so that a reader's review finds each character where it is drawn.
-    QString Shown() const {
-        const CAccessNode* n = Node();
-        if (!n) return {};
-        const QString name = ToQ(n->name), value = ToQ(n->value);
-        return name.isEmpty() ? value : value.isEmpty() ? name : name + u' ' + value;
-    }
-    void selection(int, int* start, int* end) const override { *start = *end = 0; }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-    QString text(int start, int end) const override {
-        const QString t = Shown();
-        if (end < 0 || end > t.size()) end = int(t.size());
-        start = std::clamp(start, 0, end);
-        return t.mid(start, end - start);
-    }
-    int characterCount() const override { return int(Shown().size()); }
+    // The line at any offset, the end included (where a caret after the last
+    // character is), is the whole text. A reader's where-am-I reads the line at the caret.
     QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
-        if (WholeLine(type, characterCount(), offset, start, end)) return Shown();
-        if (AtTextEnd(characterCount(), offset, start, end)) return {};
-        return QAccessibleTextInterface::textAtOffset(offset, type, start, end);
+        const int count = characterCount();
+        if (type == QAccessible::LineBoundary || type == QAccessible::ParagraphBoundary ||
+            type == QAccessible::NoBoundary) {
+            if (offset >= 0 && offset <= count) {
+                *start = 0;
+                *end = count;
+                return text(0, count);
+            }
+        }
+        if (AtEnd(offset, start, end)) return {};
+        return Inner() ? Inner()->textAtOffset(offset, type, start, end)
+                       : QAccessibleTextInterface::textAtOffset(offset, type, start, end);
     }
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
-        return QAccessibleTextInterface::textBeforeOffset(std::clamp(offset, 0, characterCount()), type, start, end);
+        offset = std::clamp(offset, 0, characterCount());
+        return Inner() ? Inner()->textBeforeOffset(offset, type, start, end)
+                       : QAccessibleTextInterface::textBeforeOffset(offset, type, start, end);
     }
     QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
-        if (AtTextEnd(characterCount(), offset, start, end)) return {};
-        return QAccessibleTextInterface::textAfterOffset(offset, type, start, end);
+        if (AtEnd(offset, start, end)) return {};
+        return Inner() ? Inner()->textAfterOffset(offset, type, start, end)
+                       : QAccessibleTextInterface::textAfterOffset(offset, type, start, end);
     }
-    QRect characterRect(int offset) const override;
-    int offsetAtPoint(const QPoint& point) const override;
-    void scrollToSubstring(int, int) override {}
-    // One run over the whole text: readers end the line where the last run ends.
+    // One run over the whole text, with no attributes: readers end the line where the
+    // last run ends (Qt's line edit gives a run of no characters at each offset, and
+    // "101" was read as "10").
     QString attributes(int offset, int* start, int* end) const override {
         const int count = characterCount();
         *start = offset < 0 || offset > count ? -1 : 0;
@@ -199,85 +98,33 @@ public:
         return {};
     }
 
-    // Table: its cells by row and column, nothing selectable.
-    QAccessibleInterface* caption() const override { return nullptr; }
-    QAccessibleInterface* summary() const override { return nullptr; }
-    QAccessibleInterface* cellAt(int row, int column) const override;
-    int selectedCellCount() const override { return 0; }
-    QList<QAccessibleInterface*> selectedCells() const override { return {}; }
-    QString columnDescription(int) const override { return {}; }
-    QString rowDescription(int) const override { return {}; }
-    int selectedColumnCount() const override { return 0; }
-    int selectedRowCount() const override { return 0; }
-    int columnCount() const override {
-        int c = 0;
-        for (std::size_t i : Children()) c = std::max(c, Kid(i).column + 1);
-        return c;
-    }
-    int rowCount() const override {
-        int r = 0;
-        for (std::size_t i : Children()) r = std::max(r, Kid(i).row + 1);
-        return r;
-    }
-    QList<int> selectedColumns() const override { return {}; }
-    QList<int> selectedRows() const override { return {}; }
-    bool isColumnSelected(int) const override { return false; }
-    bool isRowSelected(int) const override { return false; }
-    bool selectRow(int) override { return false; }
-    bool selectColumn(int) override { return false; }
-    bool unselectRow(int) override { return false; }
-    bool unselectColumn(int) override { return false; }
-    void modelChange(QAccessibleTableModelChangeEvent*) override {}
-
-    // Cell
-    bool isSelected() const override {
-        const CAccessNode* n = Node();
-        return n && n->selected;
-    }
-    QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
-    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
-    int columnIndex() const override {
-        const CAccessNode* n = Node();
-        return n ? n->column : -1;
-    }
-    int rowIndex() const override {
-        const CAccessNode* n = Node();
-        return n ? n->row : -1;
-    }
-    int columnExtent() const override { return 1; }
-    int rowExtent() const override { return 1; }
-    QAccessibleInterface* table() const override { return parent(); }
+protected:
+    // Where the rest of the search is answered: Qt's own interface of a control, or
+    // (null) the search over text() that every text interface has.
+    virtual QAccessibleTextInterface* Inner() const { return nullptr; }
 
 private:
-    RootIface* m_root;
-    int m_id;
+    // At the end of the text, and past it, the answer is the empty text at the end.
+    bool AtEnd(int offset, int* start, int* end) const {
+        if (offset < characterCount()) return false;
+        *start = *end = characterCount();
+        return true;
+    }
 };
-
-// Events wait for the window to have painted what changed (or a short while, if
-// no paint comes), so that a listening reader never delays a repaint.
-class Flusher : public QObject {
-public:
-    explicit Flusher(RootIface* root) : m_root(root) {}
-    bool event(QEvent* e) override;
-
-private:
-    RootIface* m_root;
-};
-inline const QEvent::Type kFlushEvent = QEvent::Type(QEvent::User + 122);
 
 // The client widget: the drawn regions first, then any child widgets it has.
 class RootIface : public QAccessibleWidget {
 public:
-    explicit RootIface(ClientWidget* w) : QAccessibleWidget(w, QAccessible::Client), m_key(w), m_flusher(this) {
+    explicit RootIface(ClientWidget* w) : QAccessibleWidget(w, QAccessible::Client), m_key(w) {
         Roots()[w] = this;
         m_noPaint.setSingleShot(true);
         m_noPaint.setInterval(250);
-        QObject::connect(&m_noPaint, &QTimer::timeout, &m_flusher, [this] { Flush(); });
+        QObject::connect(&m_noPaint, &QTimer::timeout, &m_calls, [this] { Flush(); });
     }
     ~RootIface() override {
         Roots().erase(m_key);
         // The node interfaces have no object that would take them down with it.
-        for (auto& [id, iface] : m_nodes) QAccessible::deleteAccessibleInterface(iface->uid);
+        for (auto& [id, node] : m_nodes) QAccessible::deleteAccessibleInterface(node.second);
     }
 
     CWnd* Wnd() const { return static_cast<ClientWidget*>(widget())->wnd; }
@@ -289,21 +136,12 @@ public:
     const CAccessNode* Find(int id) const { return Desc().Find(id); }
 
     // The interface of a region, made on first use and kept while the window lives.
-    QAccessibleInterface* Iface(int id) {
-        if (id == 0) return this;
-        auto it = m_nodes.find(id);
-        if (it == m_nodes.end()) {
-            auto* iface = new NodeIface(this, id);
-            iface->uid = QAccessible::registerAccessibleInterface(iface);
-            it = m_nodes.emplace(id, iface).first;
-        }
-        return it->second;
-    }
+    QAccessibleInterface* Iface(int id);
     // A new object for the region: a reader treats it as a place it has not been.
     void Renew(int id) {
         auto it = m_nodes.find(id);
         if (it == m_nodes.end()) return;
-        QAccessible::deleteAccessibleInterface(it->second->uid);
+        QAccessible::deleteAccessibleInterface(it->second.second);
         m_nodes.erase(it);
     }
     QAccessibleInterface* IfaceAt(std::size_t index) { return Iface(Desc().nodes[index].id); }
@@ -311,7 +149,7 @@ public:
         const Description& d = Desc();
         for (std::size_t i = 0; i < kids.size(); ++i) {
             auto it = m_nodes.find(d.nodes[kids[i]].id);
-            if (it != m_nodes.end() && it->second == child) return int(i);
+            if (it != m_nodes.end() && it->second.first == child) return int(i);
         }
         return -1;
     }
@@ -341,9 +179,8 @@ public:
                 if (!w) return;
                 CWnd* wnd = static_cast<ClientWidget*>(w.data())->wnd;
                 if (!wnd || wnd->Impl()->InputBlocked()) return;
-                auto it = Roots().find(w.data());
-                if (it == Roots().end()) return;
-                const CAccessNode* n = it->second->Find(id);
+                RootIface* root = RootOf(w.data());
+                const CAccessNode* n = root ? root->Find(id) : nullptr;
                 if (!n || !n->pressable) return;
                 const CPoint c = n->rect.CenterPoint();
                 wnd->SendMessage({.message = WM_LBUTTONDOWN, .point = c, .flags = MK_LBUTTON});
@@ -373,7 +210,8 @@ public:
     void Post() {
         if (m_posted) return;
         m_posted = true;
-        QCoreApplication::postEvent(&m_flusher, new QEvent(kFlushEvent));
+        QMetaObject::invokeMethod(
+            &m_calls, [this] { Due(); }, Qt::QueuedConnection);
     }
     // Once the change is told in full: out now, or after the paint it is waiting for.
     void Due() {
@@ -424,9 +262,14 @@ public:
 
 private:
     QObject* m_key;
-    std::map<int, NodeIface*> m_nodes;
+    // Each region's interface and its id: the id stays safe to use should Qt's cache
+    // have let the interface go first, at the program's end.
+    std::map<int, std::pair<QAccessibleInterface*, QAccessible::Id>> m_nodes;
     mutable std::unique_ptr<Description> m_desc;
-    Flusher m_flusher;
+    // Events wait for the window to have painted what changed (or a short while, if
+    // no paint comes), so that a listening reader never delays a repaint. The calls
+    // posted for them die with the root.
+    QObject m_calls;
     QTimer m_noPaint;
     std::vector<std::pair<int, kit::AccessChange>> m_pending;
     std::set<int> m_told, m_old;

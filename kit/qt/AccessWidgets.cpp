@@ -13,16 +13,6 @@
 namespace kit_detail {
 namespace {
 
-// The text of a button or label without its mnemonic marks.
-QString WithoutMnemonic(const QString& text) {
-    QString out;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'&' && i + 1 < text.size()) ++i;
-        out += text[i];
-    }
-    return out;
-}
-
 // A top-level window: the main one a frame, the others dialogs, each named by its
 // caption. The system-menu button in the menu bar's corner, which the menu bar's
 // own interface leaves out, is its last child.
@@ -32,10 +22,9 @@ public:
         : QAccessibleWidget(frame,
                             frame->wnd && frame->wnd == AfxGetMainWnd() ? QAccessible::Window : QAccessible::Dialog) {}
     QToolButton* SysButton() const {
-        WndImpl* impl =
-            static_cast<FrameWidget*>(widget())->wnd ? static_cast<FrameWidget*>(widget())->wnd->Impl() : nullptr;
-        return impl && impl->dialog.sysButton && impl->dialog.sysButton->isVisibleTo(widget()) ? impl->dialog.sysButton
-                                                                                               : nullptr;
+        CWnd* wnd = static_cast<FrameWidget*>(widget())->wnd;
+        QToolButton* button = wnd ? wnd->Impl()->dialog.sysButton : nullptr;
+        return button && button->isVisibleTo(widget()) ? button : nullptr;
     }
     int childCount() const override { return QAccessibleWidget::childCount() + (SysButton() ? 1 : 0); }
     QAccessibleInterface* child(int index) const override {
@@ -56,7 +45,7 @@ public:
     ButtonIface(QAbstractButton* b, QAccessible::Role role) : QAccessibleWidget(b, role) {}
     QAbstractButton* Button() const { return static_cast<QAbstractButton*>(widget()); }
     QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) return WithoutMnemonic(Button()->text());
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) return StripMnemonics(Button()->text());
         return QAccessibleWidget::text(t);
     }
     QAccessible::State state() const override {
@@ -77,7 +66,6 @@ public:
         // hold up the tool's call.
         QMetaObject::invokeMethod(Button(), &QAbstractButton::click, Qt::QueuedConnection);
     }
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
     // The system-menu button is the frame's child, beside the menu bar.
     QAccessibleInterface* parent() const override {
         if (qobject_cast<QMenuBar*>(widget()->parentWidget()))
@@ -87,76 +75,44 @@ public:
 };
 
 // The kit's edit boxes, with Qt's own interface behind them except where Qt's
-// boundary search would not end: at the end of the text.
-class EditIface : public QAccessibleInterface, public QAccessibleTextInterface {
+// boundary search would not end: at the end of the text. Where the two ask the
+// widget alike (its place, its holder, its children: none), the base class answers.
+class EditIface : public QAccessibleWidget, public LineText {
 public:
     EditIface(QLineEdit* edit, QAccessibleInterface* inner)
-        : m_edit(edit), m_inner(inner), m_innerId(QAccessible::uniqueId(inner)) {}
+        : QAccessibleWidget(edit, inner->role()), m_inner(inner), m_innerId(QAccessible::uniqueId(inner)) {}
     ~EditIface() override { QAccessible::deleteAccessibleInterface(m_innerId); }
-    bool isValid() const override { return m_edit && m_inner->isValid(); }
-    QObject* object() const override { return m_edit; }
-    QWindow* window() const override { return m_inner->window(); }
     QList<std::pair<QAccessibleInterface*, QAccessible::Relation>> relations(
         QAccessible::Relation match) const override {
         return m_inner->relations(match);
     }
     QAccessibleInterface* focusChild() const override { return nullptr; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* parent() const override { return m_inner->parent(); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QString text(QAccessible::Text t) const override { return m_inner->text(t); }
     void setText(QAccessible::Text t, const QString& text) override { m_inner->setText(t, text); }
-    QRect rect() const override { return m_inner->rect(); }
-    QAccessible::Role role() const override { return m_inner->role(); }
     QAccessible::State state() const override { return m_inner->state(); }
+    // No colours, as Qt's plain interface has none.
+    QColor foregroundColor() const override { return {}; }
+    QColor backgroundColor() const override { return {}; }
     void* interface_cast(QAccessible::InterfaceType t) override {
         if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
         return m_inner->interface_cast(t);
     }
 
-    QAccessibleTextInterface* Text() const { return m_inner->textInterface(); }
-    void selection(int i, int* start, int* end) const override { Text()->selection(i, start, end); }
-    int selectionCount() const override { return Text()->selectionCount(); }
-    void addSelection(int start, int end) override { Text()->addSelection(start, end); }
-    void removeSelection(int i) override { Text()->removeSelection(i); }
-    void setSelection(int i, int start, int end) override { Text()->setSelection(i, start, end); }
-    int cursorPosition() const override { return Text()->cursorPosition(); }
-    void setCursorPosition(int position) override { Text()->setCursorPosition(position); }
-    QString text(int start, int end) const override { return Text()->text(start, end); }
-    int characterCount() const override { return Text()->characterCount(); }
-    QRect characterRect(int offset) const override { return Text()->characterRect(offset); }
-    int offsetAtPoint(const QPoint& point) const override { return Text()->offsetAtPoint(point); }
-    void scrollToSubstring(int start, int end) override { Text()->scrollToSubstring(start, end); }
-    // One run over the whole text, with no attributes: Qt's line edit gives a run of
-    // no characters at each offset, and readers end the line where the last run ends
-    // ("101" read as "10").
-    QString attributes(int offset, int* start, int* end) const override {
-        const int count = characterCount();
-        if (offset < 0 || offset > count) {
-            *start = *end = -1;
-            return {};
-        }
-        *start = 0;
-        *end = count;
-        return {};
-    }
-    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
-        if (WholeLine(type, characterCount(), offset, start, end)) return Text()->text(0, characterCount());
-        if (AtTextEnd(characterCount(), offset, start, end)) return {};
-        return Text()->textAtOffset(offset, type, start, end);
-    }
-    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
-        return Text()->textBeforeOffset(std::clamp(offset, 0, characterCount()), type, start, end);
-    }
-    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
-        if (AtTextEnd(characterCount(), offset, start, end)) return {};
-        return Text()->textAfterOffset(offset, type, start, end);
-    }
+    QAccessibleTextInterface* Inner() const override { return m_inner->textInterface(); }
+    void selection(int i, int* start, int* end) const override { Inner()->selection(i, start, end); }
+    int selectionCount() const override { return Inner()->selectionCount(); }
+    void addSelection(int start, int end) override { Inner()->addSelection(start, end); }
+    void removeSelection(int i) override { Inner()->removeSelection(i); }
+    void setSelection(int i, int start, int end) override { Inner()->setSelection(i, start, end); }
+    int cursorPosition() const override { return Inner()->cursorPosition(); }
+    void setCursorPosition(int position) override { Inner()->setCursorPosition(position); }
+    QString text(int start, int end) const override { return Inner()->text(start, end); }
+    int characterCount() const override { return Inner()->characterCount(); }
+    QRect characterRect(int offset) const override { return Inner()->characterRect(offset); }
+    int offsetAtPoint(const QPoint& point) const override { return Inner()->offsetAtPoint(point); }
+    void scrollToSubstring(int start, int end) override { Inner()->scrollToSubstring(start, end); }
 
 private:
-    QPointer<QLineEdit> m_edit;
     QAccessibleInterface* m_inner;
     QAccessible::Id m_innerId;
 };

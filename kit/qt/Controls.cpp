@@ -182,7 +182,7 @@ void CreateControls(CDialog* dlg, const CDialogTemplate& tmpl, QObject* filter) 
         } else if (t.kind != CtlKind::Icon && t.kind != CtlKind::Bitmap) {
             ctl->SetWindowText(FromQ(text));
         }
-        if (t.style & WS_DISABLED) ctl->EnableWindow(FALSE);
+        if (t.style & WS_DISABLED) w->setEnabled(false);
         impl->dialog.controls.push_back(std::move(ctl));
     }
 }

@@ -61,7 +61,6 @@ void DestroyFrame(CDialog* dlg, bool notify) {
     impl->frame = nullptr;
     impl->dialog.menuBar = nullptr;
     impl->dialog.sysButton = nullptr;
-    impl->dialog.menu.reset();
     impl->dialog.sysMenu.reset();
     impl->paint.pending = QRegion();
     impl->paint.pendingErase = false;

@@ -22,7 +22,6 @@ struct DialogData {
     QMenuBar* menuBar = nullptr;
     QToolButton* sysButton = nullptr;
     std::vector<std::unique_ptr<CWnd>> controls;
-    std::unique_ptr<CMenu> menu;
     std::unique_ptr<CMenu> sysMenu;
     HICON bigIcon = nullptr;
     HICON smallIcon = nullptr;

@@ -1,17 +1,15 @@
 // SPDX-License-Identifier: MIT
 // Messages to handlers: the message tables, the guard that reports exceptions,
 // and the registry from widgets to kit windows.
+#include <QScopeGuard>
 #include <QWidget>
 #include <new>
 #include <unordered_map>
 #include <utility>
 
 #include "base/Catalogue.h"
-#include "base/Exceptions.h"
-#include "kit/App.h"
 #include "kit/Dialog.h"
 #include "kit/MsgBox.h"
-#include "kit/qt/Convert.h"
 #include "kit/qt/Dispatch.h"
 #include "kit/qt/WndImpl.h"
 
@@ -19,7 +17,7 @@ namespace kit_detail {
 
 // ---- the error dispatcher --------------------------------------------------------
 
-void ReportException(const char* what, UINT type) {
+static void ReportException(const char* what, UINT type) {
     try {
         KitMessageBox(nullptr, CString::FromUtf8(what ? what : ""), CString(), type | MB_OK);
     } catch (...) {
@@ -32,8 +30,6 @@ void GuardedCall(const std::function<void()>& f) {
         f();
     } catch (const CUserException&) {
         // Already reported where it was raised.
-    } catch (const CException& e) {
-        ReportException(e.what(), MB_ICONSTOP);
     } catch (const std::bad_alloc&) {
         ReportException(Tr("Out of memory."), MB_ICONEXCLAMATION);
     } catch (const std::exception& e) {
@@ -62,47 +58,24 @@ CWnd* LookupHandle(QWidget* w) {
     return nullptr;
 }
 
-// ---- dispatch -----------------------------------------------------------------
-
-void Dispatch(CWnd* wnd, const CMessage& m) {
-    // The message being handled, for Default; the one outside it comes back after.
-    WndImpl* impl = wnd->Impl();
-    struct Handling {
-        WndImpl* impl;
-        const CMessage* outer;
-        ~Handling() { impl->handling = outer; }
-    } handling{impl, std::exchange(impl->handling, &m)};
-    if (wnd->DispatchToTable(m)) return;
-    // Commands nobody in the window handles go on to the application.
-    if (m.message == WM_COMMAND)
-        if (CWinApp* app = AfxGetApp(); app && app->DispatchToTable(m)) return;
-    wnd->DefWindowProc(m);
-}
-
 }  // namespace kit_detail
 
-// ---- message tables --------------------------------------------------------------
+// ---- dispatch -----------------------------------------------------------------
 
-const CMessageEntry* CMessageMap::FindHere(UINT message, uintptr_t id) const {
-    for (const CMessageEntry& e : m_entries) {
-        if (e.message != message) continue;
-        if (message == WM_COMMAND && (id < e.idFirst || id > e.idLast)) continue;
-        return &e;
-    }
-    return nullptr;
-}
-
-const CMessageMap* CCmdTarget::GetMessageMap() const {
-    static const CMessageMap root(nullptr, {});
-    return &root;
-}
-
-bool CCmdTarget::DispatchToTable(const CMessage& m) {
-    for (const CMessageMap* map = GetMessageMap(); map; map = map->GetBase()) {
-        if (const CMessageEntry* e = map->FindHere(m.message, m.id)) {
-            e->call(this, m);
-            return true;
+void CWnd::SendMessage(const CMessage& m) {
+    kit_detail::GuardedCall([&] {
+        // The message being handled, for Default; the one outside it comes back after.
+        const auto restore =
+            qScopeGuard([this, outer = std::exchange(m_pImpl->handling, &m)] { m_pImpl->handling = outer; });
+        // The first matching entry along the table chain, else the default processing.
+        for (const CMessageMap* map = GetMessageMap(); map; map = map->base) {
+            for (const CMessageEntry& e : map->entries) {
+                if (e.message != m.message || (m.message == WM_COMMAND && (m.id < e.idFirst || m.id > e.idLast)))
+                    continue;
+                e.call(this, m);
+                return;
+            }
         }
-    }
-    return false;
+        DefWindowProc(m);
+    });
 }

@@ -6,21 +6,16 @@
 #include "kit/Types.h"
 
 class CWnd;
-struct CMessage;
 class QWidget;
 
 namespace kit_detail {
 
 // Calls f, reporting any exception in a message box.
 void GuardedCall(const std::function<void()>& f);
-void ReportException(const char* what, UINT type);
 
 // Registry: widget → kit window.
 void RegisterHandle(QWidget* w, CWnd* wnd);
 void UnregisterHandle(QWidget* w);
 CWnd* LookupHandle(QWidget* w);  // walks up the parents
-
-// Dispatch without the guard (SendMessage adds it).
-void Dispatch(CWnd* wnd, const CMessage& m);
 
 }  // namespace kit_detail

@@ -28,11 +28,9 @@ struct KitHooks {
     virtual void AccessEvent(QAccessibleEvent* e) = 0;
     // A line of text a DC drew: the cell it fills, and the rectangle it was
     // given (empty for TextOut).
-    virtual void TextDrawn(const QString& text, const QRect& cell, const QRect& given, const QFont& font) {
-        (void)text, (void)cell, (void)given, (void)font;
-    }
+    virtual void TextDrawn(const QString& text, const QRect& cell, const QRect& given, const QFont& font) = 0;
     // A DC filled a rectangle, covering what was drawn there before.
-    virtual void AreaFilled(const QRect& rect) { (void)rect; }
+    virtual void AreaFilled(const QRect& rect) = 0;
 };
 
 inline KitHooks* g_kitHooks = nullptr;

@@ -37,10 +37,10 @@ static std::vector<QByteArray> XpmStrings(const QByteArray& text) {
     return out;
 }
 
-// The program's pictures are XPM text, read here straight into an image: the general
-// image reader would first load and ask every image-format plugin. Anything else is
-// read by its contents.
-QImage kit_detail::LoadResourceImage(const QString& path) {
+// A picture of the program's resources. They are XPM text, read here straight into an
+// image: the general image reader would first load and ask every image-format plugin.
+// Anything else is read by its contents.
+static QImage LoadResourceImage(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return QImage();
     const QByteArray text = file.readAll();

@@ -19,8 +19,6 @@ namespace kit_detail {
 struct BitmapData {
     QImage image;
 };
-// A picture of the program's resources (XPM text, or any format Qt reads).
-QImage LoadResourceImage(const QString& path);
 // Bitmap resource ":/bitmap/<id>" as RGB32; null if there is none.
 QImage ResourceBitmap(UINT nIDResource);
 

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolButton>
+#include <functional>
 
 #include "base/Catalogue.h"
 #include "kit/qt/Convert.h"
@@ -17,138 +18,49 @@
 
 using namespace kit_detail;
 
-CMenu::CMenu() : m_pData(std::make_unique<MenuData>()) {}
-CMenu::~CMenu() = default;
-
-BOOL CMenu::CreateMenu() {
-    m_pData->items.clear();
-    m_pData->created = true;
-    return TRUE;
-}
-
-BOOL CMenu::CreatePopupMenu() { return CreateMenu(); }
-
-static void AddTemplateItems(CMenu& menu, const std::vector<CMenuTemplateItem>& items) {
-    for (const CMenuTemplateItem& t : items) {
-        if (!t.popup.empty()) {
-            auto sub = std::make_unique<CMenu>();
-            sub->CreatePopupMenu();
-            AddTemplateItems(*sub, t.popup);
-            MenuItem item;
-            item.text = t.text ? Tr(t.text) : "";
-            item.flags = MF_POPUP | (t.flags & (MF_GRAYED | MF_DISABLED));
-            item.id = UINT(-1);
-            item.popup = std::move(sub);
-            menu.Data()->items.push_back(std::move(item));
-        } else if (!t.text) {
-            menu.AppendMenu(MF_SEPARATOR);
-        } else {
-            menu.AppendMenu(MF_STRING | (t.flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED)), t.id, Tr(t.text));
-        }
-    }
-}
-
-BOOL CMenu::LoadFromTemplate(const CMenuTemplate& tmpl) {
-    CreateMenu();
-    AddTemplateItems(*this, tmpl.items);
-    return TRUE;
-}
-
-UINT CMenu::GetMenuItemCount() const { return UINT(m_pData->items.size()); }
-
 UINT CMenu::GetMenuItemID(int nPos) const {
-    if (nPos < 0 || size_t(nPos) >= m_pData->items.size()) return UINT(-1);
-    const MenuItem& it = m_pData->items[size_t(nPos)];
-    if (it.flags & MF_POPUP) return UINT(-1);
-    if (it.flags & MF_SEPARATOR) return 0;
-    return it.id;
+    if (nPos < 0 || size_t(nPos) >= m_items.size()) return UINT(-1);
+    const Item& it = m_items[size_t(nPos)];
+    return it.flags & MF_SEPARATOR ? 0 : it.id;
 }
 
-// Finds an item by command (searching popups too) or by position.
-static MenuItem* FindItem(MenuData* d, UINT nID, UINT nFlags) {
-    if (nFlags & MF_BYPOSITION) return nID < d->items.size() ? &d->items[nID] : nullptr;
-    for (MenuItem& it : d->items) {
-        if (it.popup) {
-            if (MenuItem* inner = FindItem(it.popup->Data(), nID, nFlags)) return inner;
-        } else if (!(it.flags & MF_SEPARATOR) && it.id == nID) {
-            return &it;
-        }
-    }
+const CMenu::Item* CMenu::Find(UINT nID) const {
+    for (const Item& it : m_items)
+        if (!(it.flags & MF_SEPARATOR) && it.id == nID) return &it;
     return nullptr;
 }
 
-int CMenu::GetMenuString(UINT nIDItem, CString& rString, UINT nFlags) const {
-    const MenuItem* it = FindItem(m_pData.get(), nIDItem, nFlags);
+int CMenu::GetMenuString(UINT nIDItem, CString& rString, UINT) const {
+    const Item* it = Find(nIDItem);
     rString = it ? it->text : CString();
     return rString.GetLength();
 }
 
 UINT CMenu::EnableMenuItem(UINT nIDItem, UINT nEnable) {
-    MenuItem* it = FindItem(m_pData.get(), nIDItem, nEnable);
+    auto* it = const_cast<Item*>(Find(nIDItem));
     if (!it) return MENU_ITEM_NOT_FOUND;
     const UINT old = it->flags & (MF_GRAYED | MF_DISABLED);
     it->flags = (it->flags & ~(MF_GRAYED | MF_DISABLED)) | (nEnable & (MF_GRAYED | MF_DISABLED));
     return old;
 }
 
-UINT CMenu::GetMenuState(UINT nID, UINT nFlags) const {
-    const MenuItem* it = FindItem(m_pData.get(), nID, nFlags);
-    if (!it) return MENU_ITEM_NOT_FOUND;
-    return it->flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_SEPARATOR | MF_POPUP);
+UINT CMenu::GetMenuState(UINT nID, UINT) const {
+    const Item* it = Find(nID);
+    return it ? it->flags : MENU_ITEM_NOT_FOUND;
 }
 
 BOOL CMenu::AppendMenu(UINT nFlags, UINT nIDNewItem, const CString& text) {
-    MenuItem item;
-    if (nFlags & MF_SEPARATOR) {
-        item.flags = MF_SEPARATOR;
-    } else {
-        item.text = text;
-        item.id = nIDNewItem;
-        item.flags = nFlags & (MF_GRAYED | MF_DISABLED | MF_CHECKED);
-    }
-    m_pData->items.push_back(std::move(item));
-    m_pData->created = true;
+    if (nFlags & MF_SEPARATOR)
+        m_items.push_back({CString(), 0, MF_SEPARATOR});
+    else
+        m_items.push_back({text, nIDNewItem, nFlags & (MF_GRAYED | MF_DISABLED)});
     return TRUE;
-}
-
-CMenu* CMenu::GetSubMenu(int nPos) const {
-    if (nPos < 0 || size_t(nPos) >= m_pData->items.size()) return nullptr;
-    return m_pData->items[size_t(nPos)].popup.get();
 }
 
 namespace kit_detail {
 
-void FillQMenu(QMenu* qmenu, CMenu* menu, const std::function<void(UINT)>& onChoose,
-               const std::function<UINT(UINT, UINT)>& extraFlags) {
-    qmenu->clear();
-    for (const MenuItem& it : menu->Data()->items) {
-        if (it.flags & MF_SEPARATOR) {
-            qmenu->addSeparator();
-            continue;
-        }
-        if (it.popup) {
-            QMenu* sub = qmenu->addMenu(ToQ(it.text));
-            CMenu* subMenu = it.popup.get();
-            QObject::connect(sub, &QMenu::aboutToShow, sub,
-                             [sub, subMenu, onChoose, extraFlags] { FillQMenu(sub, subMenu, onChoose, extraFlags); });
-            continue;
-        }
-        QAction* a = qmenu->addAction(ToQ(it.text));
-        const UINT flags = it.flags | (extraFlags ? extraFlags(it.id, it.flags) : 0);
-        a->setEnabled(!(flags & (MF_GRAYED | MF_DISABLED)));
-        if (flags & MF_CHECKED) {
-            a->setCheckable(true);
-            a->setChecked(true);
-        }
-        const UINT id = it.id;
-        a->setData(id);
-        QObject::connect(a, &QAction::triggered, qmenu, [onChoose, id] { onChoose(id); });
-    }
-}
-
 static CMenu* StandardSystemMenu() {
     auto* m = new CMenu;
-    m->CreatePopupMenu();
     m->AppendMenu(MF_STRING, SC_RESTORE, Tr("&Восстановить"));
     m->AppendMenu(MF_STRING, SC_MOVE, Tr("&Переместить"));
     m->AppendMenu(MF_STRING, SC_SIZE, Tr("&Размер"));
@@ -164,11 +76,18 @@ void PopupSystemMenu(CWnd* wnd, const QPoint& globalPos) {
     QWidget* frame = wnd->Impl()->frame;
     if (!sys || !frame) return;
     QMenu popup(frame);
-    // Restore means something only while the window is minimised.
     UINT chosen = 0;
-    FillQMenu(
-        &popup, sys, [&chosen](UINT id) { chosen = id; },
-        [frame](UINT id, UINT) -> UINT { return id == SC_RESTORE && !frame->isMinimized() ? MF_GRAYED : 0; });
+    for (const CMenu::Item& it : sys->Items()) {
+        if (it.flags & MF_SEPARATOR) {
+            popup.addSeparator();
+            continue;
+        }
+        QAction* a = popup.addAction(ToQ(it.text));
+        // Restore means something only while the window is minimised.
+        a->setEnabled(!(it.flags & (MF_GRAYED | MF_DISABLED)) && (it.id != SC_RESTORE || frame->isMinimized()));
+        a->setData(it.id);
+        QObject::connect(a, &QAction::triggered, &popup, [&chosen, id = it.id] { chosen = id; });
+    }
     popup.exec(globalPos);
     // The command runs once the popup is gone, so a window it opens is not nested in it.
     if (chosen) wnd->SendMessage({.message = WM_SYSCOMMAND, .id = chosen});
@@ -280,23 +199,33 @@ void ToggleMenuBarKeyboardMode(CWnd* wnd) {
         bar->ToggleKeyboardMode();
 }
 
+// The template's items into a menu; choosing one calls choose(id).
+static void AddItems(QMenu* menu, const std::vector<CMenuTemplateItem>& items,
+                     const std::function<void(UINT)>& choose) {
+    for (const CMenuTemplateItem& t : items) {
+        if (!t.popup.empty()) {
+            AddItems(menu->addMenu(Utf8ToQ(t.text ? Tr(t.text) : "")), t.popup, choose);
+        } else if (!t.text) {
+            menu->addSeparator();
+        } else {
+            QAction* a = menu->addAction(Utf8ToQ(Tr(t.text)));
+            a->setData(t.id);
+            QObject::connect(a, &QAction::triggered, menu, [choose, id = t.id] { choose(id); });
+        }
+    }
+}
+
 void InstallMenuBar(CWnd* wnd, const CMenuTemplate& tmpl, bool withSysMenu) {
     WndImpl* impl = wnd->Impl();
-    impl->dialog.menu = std::make_unique<CMenu>();
-    impl->dialog.menu->LoadFromTemplate(tmpl);
     auto* bar = new KitMenuBar(wnd, impl->frame);
-    bar->setNativeMenuBar(false);
     bar->setFont(ControlFont());
     impl->dialog.menuBar = bar;
     auto choose = [wnd](UINT id) { QTimer::singleShot(0, wnd->GetSafeHwnd(), [wnd, id] { wnd->SendCommand(id); }); };
-    CMenu* menu = impl->dialog.menu.get();
-    for (int pos = 0; pos < int(menu->GetMenuItemCount()); ++pos) {
-        CMenu* sub = menu->GetSubMenu(pos);
-        if (!sub) continue;
-        QMenu* q = bar->addMenu(ToQ(menu->Data()->items[size_t(pos)].text));
+    for (const CMenuTemplateItem& t : tmpl.items) {
+        if (t.popup.empty()) continue;
+        QMenu* q = bar->addMenu(Utf8ToQ(t.text ? Tr(t.text) : ""));
         bar->AddPopup(q);
-        QObject::connect(q, &QMenu::aboutToShow, q, [q, sub, choose] { FillQMenu(q, sub, choose); });
-        FillQMenu(q, sub, choose);
+        AddItems(q, t.popup, choose);
     }
     if (withSysMenu) {
         auto* button = new QToolButton(bar);
@@ -329,10 +258,6 @@ void RefreshSysButtonIcon(CWnd* wnd) {
 
 CMenu* CWnd::GetSystemMenu(BOOL bRevert) {
     if (!m_pImpl->frame || !m_pImpl->dialog.HasSysMenu()) return nullptr;
-    if (bRevert) {
-        m_pImpl->dialog.sysMenu.reset(StandardSystemMenu());
-        return nullptr;
-    }
-    if (!m_pImpl->dialog.sysMenu) m_pImpl->dialog.sysMenu.reset(StandardSystemMenu());
-    return m_pImpl->dialog.sysMenu.get();
+    if (bRevert || !m_pImpl->dialog.sysMenu) m_pImpl->dialog.sysMenu.reset(StandardSystemMenu());
+    return bRevert ? nullptr : m_pImpl->dialog.sysMenu.get();
 }

@@ -9,14 +9,13 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QSessionManager>
-#include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
 #include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <memory>
 
+#include "kit/Startup.h"
 #include "kit/qt/Dispatch.h"
 
 namespace {
@@ -118,8 +117,7 @@ void WhenAskedToEnd(std::function<void()> onEnd) {
     };
 
     if (g_signalPipe[0] < 0 && ::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) == 0) {
-        auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, qApp);
-        QObject::connect(notifier, &QSocketNotifier::activated, notifier, [run] {
+        WatchReadable(g_signalPipe[0], [run] {
             char buf[64];
             while (::read(g_signalPipe[0], buf, sizeof buf) > 0) {
             }

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScopeGuard>
 #include <unordered_set>
 
 #include "kit/qt/Convert.h"
@@ -26,7 +27,7 @@ static UINT MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
     return f;
 }
 
-static void DeliverMouse(CWnd* wnd, QMouseEvent* e, UINT message) {
+static void DeliverMouse(CWnd* wnd, QSinglePointEvent* e, UINT message) {
     if (!wnd || wnd->Impl()->InputBlocked()) return;
     const QPoint p = e->position().toPoint();
     wnd->SendMessage({.message = message, .point = {p.x(), p.y()}, .flags = MouseFlags(e->buttons(), e->modifiers())});
@@ -36,7 +37,6 @@ static UINT ButtonMessage(Qt::MouseButton b, bool down) {
     switch (b) {
     case Qt::LeftButton: return down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
     case Qt::RightButton: return down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
-    case Qt::MiddleButton: return down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
     default: return WM_NULL;
     }
 }
@@ -77,12 +77,7 @@ static void DeliverKey(CWnd* wnd, QKeyEvent* e, bool press) {
     if ((e->modifiers() & Qt::AltModifier) || e->key() == Qt::Key_Alt) return;
     const UINT vk = VirtualKeyOf(e);
     if (vk == 0) return;
-    UINT flags = UINT(e->nativeScanCode() & 0xFF);
-    if (press) {
-        if (repeat) flags |= KF_REPEAT;
-    } else {
-        flags |= KF_REPEAT | KF_UP;
-    }
+    const UINT flags = press && repeat ? KF_REPEAT : 0;
     wnd->SendMessage({.message = press ? WM_KEYDOWN : WM_KEYUP, .flags = flags, .key = vk});
 }
 
@@ -91,7 +86,6 @@ static void DeliverKey(CWnd* wnd, QKeyEvent* e, bool press) {
 ClientWidget::ClientWidget(CWnd* w, QWidget* parent) : QWidget(parent), wnd(w) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
-    setFocusPolicy(Qt::NoFocus);
 }
 
 void ClientWidget::paintEvent(QPaintEvent* e) {
@@ -113,13 +107,10 @@ void ClientWidget::paintEvent(QPaintEvent* e) {
     }
     impl->paint.activePainter = &painter;
     impl->paint.activeRegion = e->region();
-    struct Reset {
-        WndImpl* impl;
-        ~Reset() {
-            impl->paint.activePainter = nullptr;
-            impl->paint.activeRegion = QRegion();
-        }
-    } reset{impl};
+    const auto reset = qScopeGuard([impl] {
+        impl->paint.activePainter = nullptr;
+        impl->paint.activeRegion = QRegion();
+    });
     wnd->SendMessage(WM_PAINT);
     AccessPainted(this);
 }
@@ -131,12 +122,7 @@ void ClientWidget::mouseReleaseEvent(QMouseEvent* e) { DeliverMouse(wnd, e, Butt
 void ClientWidget::mouseMoveEvent(QMouseEvent* e) { DeliverMouse(wnd, e, WM_MOUSEMOVE); }
 // The pointer comes to lie over the window without moving, when a window above it
 // goes (a modal dialog closed by a click): the old platform told that by a move.
-void ClientWidget::enterEvent(QEnterEvent* e) {
-    if (!wnd || wnd->Impl()->InputBlocked()) return;
-    const QPoint p = e->position().toPoint();
-    wnd->SendMessage(
-        {.message = WM_MOUSEMOVE, .point = {p.x(), p.y()}, .flags = MouseFlags(e->buttons(), e->modifiers())});
-}
+void ClientWidget::enterEvent(QEnterEvent* e) { DeliverMouse(wnd, e, WM_MOUSEMOVE); }
 // A pointer that jumps out of the window brings no last move inside it.
 void ClientWidget::leaveEvent(QEvent*) {
     if (wnd && !wnd->Impl()->InputBlocked()) wnd->SendMessage(WM_MOUSELEAVE);

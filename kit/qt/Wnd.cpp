@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QWindow>
+#include <algorithm>
 #include <cmath>
 
 #include "kit/Dc.h"
@@ -34,12 +35,8 @@ CWnd::~CWnd() {
 }
 
 const CMessageMap* CWnd::GetMessageMap() const {
-    static const CMessageMap map(CCmdTarget::GetMessageMap(), {});
-    return &map;
-}
-
-void CWnd::SendMessage(const CMessage& m) {
-    GuardedCall([&] { Dispatch(this, m); });
+    static const CMessageMap root(nullptr, {});
+    return &root;
 }
 
 void CWnd::Default() {
@@ -151,10 +148,6 @@ CWnd* CWnd::GetParent() const { return m_pImpl->parent; }
 
 void CWnd::SetWindowText(const CString& text) {
     const QString t = ToQ(text);
-    if (!m_pImpl->control.isControl) {
-        if (m_pImpl->frame) m_pImpl->frame->setWindowTitle(t);
-        return;
-    }
     QWidget* w = m_pImpl->widget;
     if (auto* e = qobject_cast<QLineEdit*>(w)) {
         e->setText(t);
@@ -166,18 +159,12 @@ void CWnd::SetWindowText(const CString& text) {
         const bool prefix = !(m_pImpl->control.style & SS_NOPREFIX);
         l->setText(prefix ? StripMnemonics(t) : t);
         m_pImpl->control.mnemonic = prefix ? MnemonicOf(t) : QChar();
-    } else if (w) {
-        w->setWindowTitle(t);
     }
 }
 
 CString CWnd::GetWindowText() const {
-    if (!m_pImpl->control.isControl) return m_pImpl->frame ? FromQ(m_pImpl->frame->windowTitle()) : CString();
-    QWidget* w = m_pImpl->widget;
-    if (auto* e = qobject_cast<QLineEdit*>(w)) return FromQ(e->text());
-    if (auto* b = qobject_cast<QAbstractButton*>(w)) return FromQ(b->text());
-    if (auto* l = qobject_cast<QLabel*>(w)) return FromQ(l->text());
-    return CString();
+    // Edit boxes, buttons and labels all name their text "text".
+    return m_pImpl->widget ? FromQ(m_pImpl->widget->property("text").toString()) : CString();
 }
 
 void CWnd::SetDlgItemText(int nID, const CString& text) {
@@ -189,19 +176,12 @@ CString CWnd::GetDlgItemText(int nID) const {
     return c ? c->GetWindowText() : CString();
 }
 
-BOOL CWnd::EnableWindow(BOOL bEnable) {
-    const BOOL wasDisabled = !m_pImpl->enabled;
-    m_pImpl->enabled = bEnable != FALSE;
-    if (m_pImpl->control.isControl && m_pImpl->widget) m_pImpl->widget->setEnabled(m_pImpl->enabled);
-    return wasDisabled;
+BOOL CWnd::IsWindowEnabled() const {
+    if (m_pImpl->control.isControl) return m_pImpl->widget && m_pImpl->widget->isEnabled();
+    return !m_pImpl->InputBlocked();
 }
 
-BOOL CWnd::IsWindowEnabled() const { return m_pImpl->enabled && !m_pImpl->InputBlocked(); }
-
-BOOL CWnd::IsIconic() const {
-    QWidget* w = m_pImpl->frame ? m_pImpl->frame.data() : m_pImpl->widget.data();
-    return w && w->isMinimized();
-}
+BOOL CWnd::IsIconic() const { return m_pImpl->frame && m_pImpl->frame->isMinimized(); }
 
 UINT CWnd::IsDlgButtonChecked(int nID) const {
     auto* b = static_cast<CButton*>(GetDlgItem(nID));
@@ -209,18 +189,14 @@ UINT CWnd::IsDlgButtonChecked(int nID) const {
 }
 
 int CWnd::GetCheckedRadioButton(int nIDFirst, int nIDLast) const {
-    for (const auto& c : m_pImpl->dialog.controls) {
-        const int id = c->Impl()->control.ctrlId;
-        if (id >= nIDFirst && id <= nIDLast && static_cast<CButton*>(c.get())->GetCheck()) return id;
-    }
+    for (int id = nIDFirst; id <= nIDLast; ++id)
+        if (IsDlgButtonChecked(id)) return id;
     return 0;
 }
 
 int CWnd::MessageBox(const CString& text, const CString& caption, UINT nType) {
     return KitMessageBox(this, text, caption, nType);
 }
-
-CMenu* CWnd::GetMenu() const { return m_pImpl->dialog.menu.get(); }
 
 HICON CWnd::SetIcon(HICON hIcon, BOOL bBigIcon) {
     HICON& slot = bBigIcon ? m_pImpl->dialog.bigIcon : m_pImpl->dialog.smallIcon;
@@ -257,12 +233,8 @@ void CEdit::SetSel(int nStart, int nEnd, BOOL) {
     auto* e = qobject_cast<QLineEdit*>(m_pImpl->widget);
     if (!e) return;
     const int len = int(e->text().size());
-    if (nStart < 0) {  // -1 removes the selection
-        e->deselect();
-        return;
-    }
     if (nEnd < 0 || nEnd > len) nEnd = len;
-    nStart = std::min(nStart, len);
+    nStart = std::clamp(nStart, 0, len);
     if (nStart == 0 && nEnd == len) {
         e->selectAll();
     } else {
@@ -293,9 +265,6 @@ int CButton::GetCheck() const {
 
 COLORREF GetSysColor(int nIndex) {
     switch (nIndex) {
-    case COLOR_WINDOW: return RGB(255, 255, 255);
-    case COLOR_WINDOWTEXT:
-    case COLOR_BTNTEXT: return RGB(0, 0, 0);
     case COLOR_BTNFACE:
     case COLOR_3DLIGHT: return RGB(212, 208, 200);
     case COLOR_BTNSHADOW: return RGB(128, 128, 128);

@@ -23,10 +23,9 @@ struct WndImpl {
     TimerSet timers;
     const CMessage* handling = nullptr;  // innermost message being handled, for Default
 
-    // input is dropped while disabled or while a modal window it owns runs
+    // input is dropped while a modal window it owns runs
     int modalOwnedCount = 0;
-    bool enabled = true;
-    bool InputBlocked() const { return modalOwnedCount > 0 || !enabled; }
+    bool InputBlocked() const { return modalOwnedCount > 0; }
 };
 
 }  // namespace kit_detail

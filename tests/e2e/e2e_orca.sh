@@ -67,7 +67,8 @@ sys.exit(main())
 said() { grep -a 'SPEECH OUTPUT:' "$log" 2>/dev/null | sed -n "$((mark + 1)),\$p" | sed "s/^.*SPEECH OUTPUT: '//; s/'[ ]*[[{].*$//"; }
 mark=0
 # All that has been said, up to the last step.
-said_before() { grep -a 'SPEECH OUTPUT:' "$log" | head -n "$mark" | sed "s/^.*SPEECH OUTPUT: '//; s/'[ ]*[[{].*$//"; }
+# (sed -n, not head: under pipefail a writer cut off by head's early exit fails the step.)
+said_before() { grep -a 'SPEECH OUTPUT:' "$log" | sed -n "1,${mark}p" | sed "s/^.*SPEECH OUTPUT: '//; s/'[ ]*[[{].*$//"; }
 # Waits up to 15 s for an utterance (a grep -E pattern) since the last step; the
 # next step is heard after it.
 heard() {
@@ -76,7 +77,7 @@ heard() {
         n=$(said | grep -nE -- "$what" | head -n 1 | cut -d: -f1 || true)
         if [ -n "$n" ]; then
             echo "heard: $(said | sed -n "${n}p")"
-            step_said=$(said | head -n "$n" | tr '\n' '|')
+            step_said=$(said | sed -n "1,${n}p" | tr '\n' '|')
             mark=$((mark + n))
             return 0
         fi
@@ -140,8 +141,9 @@ heard "^7\.$"
 heard "^ряд 3, столбец 1\.$"
 xdotool key Left
 # The congratulation takes the keyboard at once; the last move and the win are
-# heard when the reader comes back to the board.
-heard "^Поздравление dialog ТЫ В ГОРЯЧЕЙ ДЕСЯТКЕ ! 1 место по общему итогу 1 место по количеству ходов [0-9]+ место по времени Введи свое имя:"
+# heard when the reader comes back to the board. The places by time and by total
+# depend on how long the game took on a loaded machine against the clock-seeded tables.
+heard "^Поздравление dialog ТЫ В ГОРЯЧЕЙ ДЕСЯТКЕ ! [0-9]+ место по общему итогу 1 место по количеству ходов [0-9]+ место по времени Введи свое имя:"
 heard "^Введи свое имя: text"
 settle
 echo "congratulation: $step_said"

@@ -143,9 +143,13 @@ void DialogTest::menuItemSendsCommand() {
     CMainDlg dlg;
     QVERIFY(dlg.Create());
     QVERIFY(kit::testing::TriggerMenuItem(dlg, 32771));
-    CString text;
-    dlg.GetMenu()->GetMenuString(32772, text, MF_BYCOMMAND);
-    QCOMPARE(text, CString("&Выход"));
+    // The bar's menu holds the template's items, translated texts with their '&'.
+    const QList<QAction*> items =
+        kit::testing::FrameWidget(dlg)->findChild<QMenuBar*>()->actions()[0]->menu()->actions();
+    QCOMPARE(items.size(), 3);
+    QVERIFY(items[1]->isSeparator());
+    QCOMPARE(items[2]->text(), QString("&Выход"));
+    QCOMPARE(items[2]->data().toUInt(), 32772u);
     QCOMPARE(dlg.log, QStringList{"new board"});
 }
 
