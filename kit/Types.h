@@ -48,13 +48,6 @@ constexpr UINT WM_RBUTTONDOWN = 0x0204;
 constexpr UINT WM_RBUTTONUP = 0x0205;
 constexpr UINT WM_MOUSELEAVE = 0x02A3;  // the pointer left the client area (tracking is always on)
 
-// Mouse message flags (nFlags).
-constexpr UINT MK_LBUTTON = 0x0001;
-constexpr UINT MK_RBUTTON = 0x0002;
-constexpr UINT MK_SHIFT = 0x0004;
-constexpr UINT MK_CONTROL = 0x0008;
-constexpr UINT MK_MBUTTON = 0x0010;
-
 // Key message nFlags: bit 14 = key was already down (an auto-repeated press).
 constexpr UINT KF_REPEAT = 0x4000;
 
@@ -91,7 +84,6 @@ constexpr UINT MF_STRING = 0x0000;
 constexpr UINT MF_GRAYED = 0x0001;
 constexpr UINT MF_DISABLED = 0x0002;
 constexpr UINT MF_SEPARATOR = 0x0800;
-constexpr UINT MENU_ITEM_NOT_FOUND = 0xFFFFFFFFu;
 
 // ---- DrawText formats -----------------------------------------------------
 constexpr UINT DT_TOP = 0x0000;
