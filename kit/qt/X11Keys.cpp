@@ -31,10 +31,4 @@ void AskDetectableAutoRepeat() {
     }
 }
 
-bool HasDetectableAutoRepeat() {
-    Display* d = QtDisplay();
-    int supported = 0;
-    return d && XkbGetDetectableAutoRepeat(d, &supported) && supported;
-}
-
 }  // namespace kit_detail
