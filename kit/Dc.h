@@ -13,7 +13,6 @@
 #include "kit/Types.h"
 
 class CWnd;
-class CDC;
 
 namespace kit_detail {
 struct FontData;
