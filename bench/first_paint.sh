@@ -5,6 +5,8 @@
 # machine falls on all alike. Prints the median of each figure per build and, for every
 # build after the first, the median of its per-round ratio to the first.
 #   bench/first_paint.sh [-n rounds=30] [-r ratio=1] label=path/to/first_paint ...
+# How many font-configuration matches the same start makes (bench/fc_count.c):
+#   LD_PRELOAD=build/bench/bench/libfc_count.so build/bench/bench/first_paint
 set -euo pipefail
 n=30 ratio=1
 while getopts "n:r:" o; do

@@ -32,7 +32,6 @@ constexpr DWORD WS_POPUP = 0x80000000u;
 constexpr DWORD WS_CAPTION = 0x00C00000u;
 constexpr DWORD WS_SYSMENU = 0x00080000u;
 constexpr DWORD WS_MINIMIZEBOX = 0x00020000u;
-constexpr DWORD WS_MAXIMIZEBOX = 0x00010000u;  // accepted; the window never resizes
 constexpr DWORD DS_MODALFRAME = 0x00000080u;
 // Control styles (CDlgItemTemplate::style).
 constexpr DWORD WS_DISABLED = 0x08000000u;
@@ -40,7 +39,6 @@ constexpr DWORD WS_BORDER = 0x00800000u;
 constexpr DWORD WS_GROUP = 0x00020000u;  // control starts a group (ends a radio group)
 constexpr DWORD WS_TABSTOP = 0x00010000u;
 constexpr DWORD ES_CENTER = 0x0001u;
-constexpr DWORD ES_RIGHT = 0x0002u;
 constexpr DWORD ES_AUTOHSCROLL = 0x0080u;
 constexpr DWORD SS_NOPREFIX = 0x0080u;  // static text shows '&' as it is
 constexpr DWORD BS_FLAT = 0x8000u;
@@ -51,11 +49,8 @@ enum class CtlKind {
     FlatPushButton,  // push button with BS_FLAT
     Edit,
     LText,  // static text, left-aligned
-    CText,  // static text, centred
-    RText,  // static text, right-aligned
     GroupBox,
     AutoRadioButton,
-    AutoCheckBox,
     Icon,    // shows icon resource `resource` (32 × 32)
     Bitmap,  // shows bitmap resource `resource` at its own size
 };
@@ -84,8 +79,8 @@ struct CDialogTemplate {
 constexpr int DluToPixelsX(int x) { return x * 6 / 4; }
 constexpr int DluToPixelsY(int y) { return y * 13 / 8; }
 
-// Templates can be registered under their id so that dialogs are built from
-// the id, as in CDialog(102, pParent). The template must outlive its use.
+// Templates are registered under their id, and dialogs are built from the id,
+// as in CDialog(102, pParent). The template must outlive its use.
 void RegisterDialogTemplate(const CDialogTemplate& tmpl);
 const CDialogTemplate* FindDialogTemplate(UINT id);
 
@@ -104,7 +99,6 @@ class CDataExchange;
 
 class CDialog : public CWnd {
 public:
-    explicit CDialog(const CDialogTemplate& tmpl, CWnd* pParentWnd = nullptr);
     // Looks the template up with FindDialogTemplate when the window is created;
     // DoModal throws CException if it was never registered.
     explicit CDialog(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
@@ -117,7 +111,7 @@ public:
     virtual int DoModal();
     void EndDialog(int nResult);
     // Modeless: creates and shows the window (used by tests); DestroyWindow ends it.
-    BOOL Create(CWnd* pParentWnd = nullptr);
+    BOOL Create();
     BOOL DestroyWindow();
 
     virtual BOOL OnInitDialog();  // UpdateData(FALSE); TRUE = focus to the first tab stop
@@ -127,7 +121,6 @@ public:
     BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
 
     void GotoDlgCtrl(CWnd* pWndCtrl);  // focus, and for an edit box select all
-    int GetDefID() const;              // the default push button's id, 0 if none
 
     const CDialogTemplate* GetTemplate() const;
     CWnd* GetOwnerForModal() const;
@@ -135,12 +128,10 @@ public:
 
     // WM_CLOSE → IDCANCEL command; WM_COMMAND IDOK / IDCANCEL → OnOK / OnCancel.
     void DefWindowProc(const CMessage& m) override;
-    const CMessageMap* GetMessageMap() const override;
 
     int m_nModalResult = 0;
 
 private:
-    const CDialogTemplate* m_pTemplate;
     UINT m_nIDTemplate;
     CWnd* m_pParentWnd;
 };
@@ -151,20 +142,17 @@ class CUserException {};
 
 class CDataExchange {
 public:
-    CDataExchange(CDialog* pDlgWnd, BOOL bSaveAndValidate);
-    CWnd* PrepareCtrl(int nIDC);      // remembers the control for Fail
-    CWnd* PrepareEditCtrl(int nIDC);  // the same, and marks it as an edit box
+    CWnd* PrepareCtrl(int nIDC);  // remembers the control for Fail
     // Focus back to the last prepared control (whole text selected for an edit
     // box) and end this exchange pass: throws CUserException.
     [[noreturn]] void Fail();
 
-    BOOL m_bSaveAndValidate;
-    CDialog* m_pDlgWnd;
+    BOOL m_bSaveAndValidate = FALSE;
+    CDialog* m_pDlgWnd = nullptr;
     int m_idLastControl = 0;
-    BOOL m_bEditLastControl = FALSE;
 };
 
-// Unsigned decimal, written with "%u"; on save, blanks and tabs around the
+// Unsigned decimal, written without sign or padding; on save, blanks and tabs around the
 // number are allowed, anything else shows "Please enter a positive integer."
 // and fails. A number too large for 32 bits reads as 4294967295.
 void DDX_Text(CDataExchange* pDX, int nIDC, uint32_t& value);

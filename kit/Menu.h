@@ -8,8 +8,9 @@
 #include "base/Text.h"
 #include "kit/Types.h"
 
-// One item of a menu template: a command (text, id), a separator (text null),
-// or a popup (popup items given). Texts are UTF-8 with '&' before the mnemonic.
+// One item of a menu template: a popup of the bar (text, popup items), and in it a
+// command (text, id) or a separator (text null). Texts are UTF-8 with '&' before
+// the mnemonic.
 struct CMenuTemplateItem {
     const char* text = nullptr;
     UINT id = 0;
@@ -25,18 +26,12 @@ struct CMenuTemplate {
 // window reaches one by position through GetMenuItemID.
 class CMenu {
 public:
-    UINT GetMenuItemCount() const { return UINT(m_items.size()); }
     // Command id at the position; 0 for a separator, -1 (as UINT) for a position out
     // of range.
     UINT GetMenuItemID(int nPos) const;
-    // Item text (with its '&'); returns its length in characters, 0 if not found.
-    int GetMenuString(UINT nIDItem, CString& rString, UINT nFlags) const;
-    // With MF_GRAYED / MF_DISABLED / MF_ENABLED; returns the previous state or
-    // MENU_ITEM_NOT_FOUND.
-    UINT EnableMenuItem(UINT nIDItem, UINT nEnable);
-    // MF_GRAYED / MF_DISABLED / MF_SEPARATOR bits, or MENU_ITEM_NOT_FOUND.
-    UINT GetMenuState(UINT nID, UINT nFlags) const;
-    BOOL AppendMenu(UINT nFlags, UINT nIDNewItem = 0, const CString& text = CString());
+    // With MF_GRAYED / MF_DISABLED, or neither to enable.
+    void EnableMenuItem(UINT nIDItem, UINT nEnable);
+    void AppendMenu(UINT nFlags, UINT nIDNewItem = 0, const CString& text = CString());
 
     struct Item {
         CString text;
@@ -46,6 +41,5 @@ public:
     const std::vector<Item>& Items() const { return m_items; }
 
 private:
-    const Item* Find(UINT nID) const;
     std::vector<Item> m_items;
 };

@@ -38,7 +38,6 @@ constexpr UINT WM_ICONERASEBKGND = 0x0027;
 constexpr UINT WM_QUERYDRAGICON = 0x0037;
 constexpr UINT WM_KEYDOWN = 0x0100;
 constexpr UINT WM_KEYUP = 0x0101;
-constexpr UINT WM_INITDIALOG = 0x0110;
 constexpr UINT WM_COMMAND = 0x0111;
 constexpr UINT WM_SYSCOMMAND = 0x0112;
 constexpr UINT WM_TIMER = 0x0113;
@@ -47,8 +46,6 @@ constexpr UINT WM_LBUTTONDOWN = 0x0201;
 constexpr UINT WM_LBUTTONUP = 0x0202;
 constexpr UINT WM_RBUTTONDOWN = 0x0204;
 constexpr UINT WM_RBUTTONUP = 0x0205;
-constexpr UINT WM_MBUTTONDOWN = 0x0207;
-constexpr UINT WM_MBUTTONUP = 0x0208;
 constexpr UINT WM_MOUSELEAVE = 0x02A3;  // the pointer left the client area (tracking is always on)
 
 // Mouse message flags (nFlags).
@@ -58,32 +55,23 @@ constexpr UINT MK_SHIFT = 0x0004;
 constexpr UINT MK_CONTROL = 0x0008;
 constexpr UINT MK_MBUTTON = 0x0010;
 
-// Key message nFlags: bit 14 = key was already down (an auto-repeated press),
-// bit 15 = key is being released.
+// Key message nFlags: bit 14 = key was already down (an auto-repeated press).
 constexpr UINT KF_REPEAT = 0x4000;
-constexpr UINT KF_UP = 0x8000;
 
 // ---- dialog results and message boxes ------------------------------------
 constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;
 constexpr int IDABORT = 3;
-constexpr int IDRETRY = 4;
-constexpr int IDIGNORE = 5;
 constexpr int IDYES = 6;
 constexpr int IDNO = 7;
 constexpr int IDC_STATIC = -1;
 
 constexpr UINT MB_OK = 0x0000;
-constexpr UINT MB_OKCANCEL = 0x0001;
 constexpr UINT MB_YESNO = 0x0004;
 constexpr UINT MB_ICONSTOP = 0x0010;
-constexpr UINT MB_ICONHAND = MB_ICONSTOP;
-constexpr UINT MB_ICONERROR = MB_ICONSTOP;
 constexpr UINT MB_ICONQUESTION = 0x0020;
 constexpr UINT MB_ICONEXCLAMATION = 0x0030;
-constexpr UINT MB_ICONWARNING = MB_ICONEXCLAMATION;
 constexpr UINT MB_ICONINFORMATION = 0x0040;
-constexpr UINT MB_ICONASTERISK = MB_ICONINFORMATION;
 constexpr UINT MB_DEFBUTTON2 = 0x0100;
 constexpr UINT MB_TYPEMASK = 0x000F;
 constexpr UINT MB_ICONMASK = 0x00F0;
@@ -99,16 +87,10 @@ constexpr UINT SC_RESTORE = 0xF120;
 
 // ---- menus -----------------------------------------------------------------
 constexpr UINT MF_BYCOMMAND = 0x0000;
-constexpr UINT MF_BYPOSITION = 0x0400;
 constexpr UINT MF_STRING = 0x0000;
-constexpr UINT MF_ENABLED = 0x0000;
 constexpr UINT MF_GRAYED = 0x0001;
 constexpr UINT MF_DISABLED = 0x0002;
-constexpr UINT MF_UNCHECKED = 0x0000;
-constexpr UINT MF_CHECKED = 0x0008;
-constexpr UINT MF_POPUP = 0x0010;
 constexpr UINT MF_SEPARATOR = 0x0800;
-constexpr UINT MF_BITMAP = 0x0004;  // not supported; accepted and ignored
 constexpr UINT MENU_ITEM_NOT_FOUND = 0xFFFFFFFFu;
 
 // ---- DrawText formats -----------------------------------------------------
@@ -120,7 +102,6 @@ constexpr UINT DT_VCENTER = 0x0004;
 constexpr UINT DT_BOTTOM = 0x0008;
 constexpr UINT DT_WORDBREAK = 0x0010;
 constexpr UINT DT_SINGLELINE = 0x0020;
-constexpr UINT DT_EXPANDTABS = 0x0040;
 constexpr UINT DT_NOCLIP = 0x0100;
 constexpr UINT DT_CALCRECT = 0x0400;
 constexpr UINT DT_NOPREFIX = 0x0800;
@@ -133,8 +114,6 @@ constexpr UINT BDR_RAISEDINNER = 0x0004;
 constexpr UINT BDR_SUNKENINNER = 0x0008;
 constexpr UINT EDGE_RAISED = BDR_RAISEDOUTER | BDR_RAISEDINNER;
 constexpr UINT EDGE_SUNKEN = BDR_SUNKENOUTER | BDR_SUNKENINNER;
-constexpr UINT EDGE_ETCHED = BDR_SUNKENOUTER | BDR_RAISEDINNER;
-constexpr UINT EDGE_BUMP = BDR_RAISEDOUTER | BDR_SUNKENINNER;
 constexpr UINT BF_LEFT = 0x0001;
 constexpr UINT BF_TOP = 0x0002;
 constexpr UINT BF_RIGHT = 0x0004;
@@ -148,64 +127,34 @@ constexpr int TRANSPARENT = 1;
 constexpr int OPAQUE = 2;
 constexpr DWORD SRCCOPY = 0x00CC0020;
 
-constexpr int FW_DONTCARE = 0;
-constexpr int FW_THIN = 100;
-constexpr int FW_EXTRALIGHT = 200;
-constexpr int FW_LIGHT = 300;
 constexpr int FW_NORMAL = 400;
-constexpr int FW_MEDIUM = 500;
 constexpr int FW_SEMIBOLD = 600;
 constexpr int FW_BOLD = 700;
-constexpr int FW_EXTRABOLD = 800;
-constexpr int FW_HEAVY = 900;
 
-constexpr BYTE ANSI_CHARSET = 0;
 constexpr BYTE DEFAULT_CHARSET = 1;
-constexpr BYTE RUSSIAN_CHARSET = 204;
 constexpr BYTE OUT_DEFAULT_PRECIS = 0;
 constexpr BYTE CLIP_DEFAULT_PRECIS = 0;
 constexpr BYTE DEFAULT_QUALITY = 0;
 constexpr BYTE DEFAULT_PITCH = 0;
-constexpr BYTE FF_DONTCARE = 0;
 
 // System colours: one fixed classic light scheme (see GetSysColor).
-constexpr int COLOR_WINDOW = 5;
-constexpr int COLOR_WINDOWTEXT = 8;
 constexpr int COLOR_BTNFACE = 15;
-constexpr int COLOR_3DFACE = COLOR_BTNFACE;
 constexpr int COLOR_BTNSHADOW = 16;
-constexpr int COLOR_3DSHADOW = COLOR_BTNSHADOW;
-constexpr int COLOR_BTNTEXT = 18;
 constexpr int COLOR_BTNHIGHLIGHT = 20;
-constexpr int COLOR_3DHILIGHT = COLOR_BTNHIGHLIGHT;
 constexpr int COLOR_3DDKSHADOW = 21;
 constexpr int COLOR_3DLIGHT = 22;
 // face (212,208,200), light (212,208,200), highlight white, shadow (128,128,128),
-// dark shadow (64,64,64), window white, text black.
+// dark shadow (64,64,64).
 COLORREF GetSysColor(int nIndex);
 
 // ---- virtual keys -------------------------------------------------------------
-// Letters are 'A'..'Z' and digits '0'..'9', by physical key position (layout-free).
-constexpr UINT VK_BACK = 0x08;
-constexpr UINT VK_TAB = 0x09;
-constexpr UINT VK_RETURN = 0x0D;
-constexpr UINT VK_SHIFT = 0x10;
-constexpr UINT VK_CONTROL = 0x11;
-constexpr UINT VK_MENU = 0x12;
-constexpr UINT VK_PAUSE = 0x13;
-constexpr UINT VK_CAPITAL = 0x14;
-constexpr UINT VK_ESCAPE = 0x1B;
+// Letters are 'A'..'Z' and digits '0'..'9', by physical key position (layout-free);
+// a window's key handlers hear of these and of the keys below, no others.
 constexpr UINT VK_SPACE = 0x20;
 constexpr UINT VK_PRIOR = 0x21;
 constexpr UINT VK_NEXT = 0x22;
-constexpr UINT VK_END = 0x23;
-constexpr UINT VK_HOME = 0x24;
 constexpr UINT VK_LEFT = 0x25;
 constexpr UINT VK_UP = 0x26;
 constexpr UINT VK_RIGHT = 0x27;
 constexpr UINT VK_DOWN = 0x28;
-constexpr UINT VK_INSERT = 0x2D;
-constexpr UINT VK_DELETE = 0x2E;
 constexpr UINT VK_NUMPAD0 = 0x60;  // VK_NUMPAD0 + d for the keypad digit d
-constexpr UINT VK_F1 = 0x70;       // VK_F1 + k for F(k+1), up to F12
-constexpr UINT VK_F12 = 0x7B;

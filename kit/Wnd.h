@@ -23,7 +23,7 @@
 //   WM_QUERYDRAGICON                           HCURSOR ()
 //   WM_TIMER                                   void (uintptr_t nIDEvent)
 //   WM_LBUTTONDOWN/UP, WM_RBUTTONDOWN/UP,
-//   WM_MOUSEMOVE                               void (UINT nFlags, CPoint point)
+//   WM_MOUSEMOVE                               void (UINT nFlags, CPoint point), nFlags 0
 //   WM_KEYDOWN, WM_KEYUP                       void (UINT nChar, UINT nRepCnt, UINT nFlags)
 //   command (OnCommand)                        void ()
 //   command range (OnCommandRange)             void (UINT nID)
@@ -53,7 +53,7 @@ struct CMessage {
     UINT message = WM_NULL;
     uintptr_t id = 0;   // WM_COMMAND: the command; WM_SYSCOMMAND: the system command; WM_TIMER: the timer
     CPoint point{};     // mouse: client coordinates
-    UINT flags = 0;     // mouse: MK_* buttons and keys held; key-down: KF_REPEAT when repeated
+    UINT flags = 0;     // key-down: KF_REPEAT when repeated (mouse: 0, as no handler reads them)
     UINT key = 0;       // keys: the virtual key
     CDC* dc = nullptr;  // WM_ICONERASEBKGND
 };
@@ -144,8 +144,7 @@ public:
 
     // ---- children, focus, state ----
     CWnd* GetDlgItem(int nID) const;
-    int GetDlgCtrlID() const;
-    CWnd* SetFocus();         // returns the window that had the focus
+    void SetFocus();
     static CWnd* GetFocus();  // the focused kit window or control in the active kit window
     CWnd* GetParent() const;
     // A control's text.
@@ -155,8 +154,6 @@ public:
     CString GetDlgItemText(int nID) const;
     BOOL IsWindowEnabled() const;  // a dialog: no modal window it owns runs
     BOOL IsIconic() const;
-    UINT IsDlgButtonChecked(int nID) const;
-    int GetCheckedRadioButton(int nIDFirst, int nIDLast) const;  // 0 if none
 
     // Modal box owned by this window; returns IDOK (or the button pressed).
     int MessageBox(const CString& text, const CString& caption = CString(), UINT nType = MB_OK);
@@ -165,13 +162,12 @@ public:
     // maximise, separator, close). bRevert = TRUE restores the standard items
     // and returns null.
     CMenu* GetSystemMenu(BOOL bRevert);
-    HICON SetIcon(HICON hIcon, BOOL bBigIcon);
+    void SetIcon(HICON hIcon, BOOL bBigIcon);
 
     // The widget whose coordinates are this window's client coordinates (for a
     // dialog with a menu: the client widget below the menu bar); null when the
     // window does not exist.
     QWidget* GetSafeHwnd() const;
-    bool IsCreated() const { return GetSafeHwnd() != nullptr; }
 
     virtual const CMessageMap* GetMessageMap() const;  // the empty root table
 
@@ -185,10 +181,8 @@ protected:
 // so static_cast<CEdit*>(GetDlgItem(id)) is valid for an edit control.
 class CEdit : public CWnd {
 public:
-    void LimitText(int nChars = 0);  // 0 = no limit
-    int GetLimitText() const;
+    void LimitText(int nChars = 0);                             // 0 = no limit
     void SetSel(int nStart, int nEnd, BOOL bNoScroll = FALSE);  // (0, -1) = all
-    void GetSel(int& nStart, int& nEnd) const;
 };
 
 class CButton : public CWnd {

@@ -4,7 +4,7 @@
 # Usage: scripts/deps.sh run|test|bench
 set -euo pipefail
 
-run_pkgs=(g++ cmake make gettext qt6-base-dev qt6-base-private-dev libgl-dev libxcb1-dev libx11-dev libxkbcommon-dev libfontconfig-dev
+run_pkgs=(g++ cmake make gettext qt6-base-dev qt6-base-private-dev libgl-dev libxcb1-dev libx11-dev libxkbcommon-dev libfontconfig-dev libfreetype-dev
           fonts-liberation2)
 test_pkgs=("${run_pkgs[@]}" libgtest-dev clang libclang-rt-14-dev
            xvfb xdotool xclip x11-utils openbox weston sway qt6-wayland python3
@@ -13,7 +13,7 @@ test_pkgs=("${run_pkgs[@]}" libgtest-dev clang libclang-rt-14-dev
            dbus-daemon at-spi2-core python3-pyatspi x11-session-utils x11-xserver-utils
            orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng libao4 locales)
 # The benchmarks, the shared start-up bench and the game it is compared with.
-bench_pkgs=("${test_pkgs[@]}" libbenchmark-dev libfreetype-dev xauth x11-apps dbus gcc libxdamage-dev libxfixes-dev libxres-dev sgt-puzzles)
+bench_pkgs=("${test_pkgs[@]}" libbenchmark-dev xauth x11-apps dbus gcc libxdamage-dev libxfixes-dev libxres-dev sgt-puzzles)
 
 case "${1:-run}" in
   run) want=("${run_pkgs[@]}") ;;

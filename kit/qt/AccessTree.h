@@ -183,7 +183,7 @@ public:
                 const CAccessNode* n = root ? root->Find(id) : nullptr;
                 if (!n || !n->pressable) return;
                 const CPoint c = n->rect.CenterPoint();
-                wnd->SendMessage({.message = WM_LBUTTONDOWN, .point = c, .flags = MK_LBUTTON});
+                wnd->SendMessage({.message = WM_LBUTTONDOWN, .point = c});
                 wnd->SendMessage({.message = WM_LBUTTONUP, .point = c});
             },
             Qt::QueuedConnection);

@@ -3,6 +3,7 @@
 #include "base/Catalogue.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QPainter>
 #include <QPalette>
 #include <QProxyStyle>
@@ -25,6 +26,7 @@
 #include "kit/qt/Dispatch.h"
 #include "kit/qt/Font.h"
 #include "kit/qt/Init.h"
+#include "kit/qt/WndImpl.h"
 
 using namespace kit_detail;
 
@@ -88,6 +90,66 @@ public:
         }
         QProxyStyle::drawControl(ce, opt, p, w);
     }
+};
+
+// The main window's first frame is painted while its window is being mapped, so that
+// its first paint, which opens and shapes every font it shows, does not hold up the
+// first pixels after the map. It is the window's own paint, made the same way into the
+// window system's buffer, which is sized for it as the first paint would size it; the
+// paint the map asks for then finds it there. Anything invalidated in between, or a
+// buffer that is not that one any more, makes the paint run as ever.
+class FirstFrame : public QObject {
+public:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show) Prepaint(o);
+        // A window resized in between has had another buffer, maybe at the same place.
+        if (e->type() == QEvent::Resize && m_client && o == m_client->window()) m_painted = nullptr;
+        if (e->type() != QEvent::Paint || o != m_client || m_prepainting) return false;
+        qApp->removeEventFilter(this);
+        const bool there = m_painted && m_impl->paint.pending.isEmpty() && Buffer() == m_painted;
+        if (there) AccessPainted(m_client);
+        return there;
+    }
+
+private:
+    // The buffer's pixels, at the size of the window and of its client.
+    const uchar* Buffer() const {
+        QBackingStore* store = m_client ? m_client->window()->backingStore() : nullptr;
+        QPaintDevice* device = store ? store->paintDevice() : nullptr;
+        if (!device || device->devType() != QInternal::Image || store->size() != m_client->window()->size() ||
+            m_client->size() != m_size)
+            return nullptr;
+        return static_cast<const QImage*>(device)->constBits();
+    }
+
+    void Prepaint(QObject* o) {
+        CWnd* main = AfxGetMainWnd();
+        if (m_client || !main || o != main->Impl()->frame) return;
+        m_impl = main->Impl();
+        m_client = m_impl->widget;
+        QWidget* frame = main->Impl()->frame;
+        QBackingStore* store = frame->backingStore();
+        // What the first paint does not erase would show the buffer's own pixels.
+        const bool erases = m_impl->paint.pending.isEmpty() || m_impl->paint.pendingErase;
+        if (!m_client || !store || !erases) return;
+        m_size = m_client->size();
+        store->resize(frame->size());
+        const QRect client(m_client->mapTo(frame, QPoint()), m_size);
+        store->beginPaint(client);
+        if (const uchar* bits = Buffer()) {
+            m_prepainting = true;
+            m_client->render(store->paintDevice(), client.topLeft(), QRegion(), {});
+            m_prepainting = false;
+            m_painted = bits;
+        }
+        store->endPaint();
+    }
+
+    QPointer<QWidget> m_client;
+    WndImpl* m_impl = nullptr;
+    QSize m_size;
+    const uchar* m_painted = nullptr;
+    bool m_prepainting = false;
 };
 
 }  // namespace
@@ -168,6 +230,8 @@ int RunApplication(CWinApp& app, int argc, char** argv) {
     QCoreApplication::setApplicationName(Utf8ToQ(app.m_pszAppName));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.tilvara.Tilvara"));
     EnsureKitInit();
+    FirstFrame firstFrame;
+    qApp->installEventFilter(&firstFrame);
     BOOL run = FALSE;
     GuardedCall([&] { run = app.InitInstance(); });
     if (run) {

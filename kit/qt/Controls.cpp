@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
 // The controls of a dialog, made from its template.
-#include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,27 +43,16 @@ public:
 
 // Statics, group boxes and pictures: never focused, and transparent to the pointer.
 bool IsStatic(CtlKind k) {
-    switch (k) {
-    case CtlKind::LText:
-    case CtlKind::CText:
-    case CtlKind::RText:
-    case CtlKind::GroupBox:
-    case CtlKind::Icon:
-    case CtlKind::Bitmap: return true;
-    default: return false;
-    }
+    return k == CtlKind::LText || k == CtlKind::GroupBox || k == CtlKind::Icon || k == CtlKind::Bitmap;
 }
 
 CWnd* NewControl(CtlKind kind) {
     switch (kind) {
     case CtlKind::Edit: return new CEdit;
-    case CtlKind::DefPushButton:
-    case CtlKind::PushButton:
-    case CtlKind::FlatPushButton:
-    case CtlKind::AutoRadioButton:
-    case CtlKind::AutoCheckBox:
-    case CtlKind::GroupBox: return new CButton;
-    default: return new CStatic;
+    case CtlKind::LText:
+    case CtlKind::Icon:
+    case CtlKind::Bitmap: return new CStatic;
+    default: return new CButton;
     }
 }
 
@@ -92,39 +80,28 @@ void CreateControls(CDialog* dlg, const CDialogTemplate& tmpl, QObject* filter) 
             b->setAutoDefault(false);
             b->setDefault(t.kind == CtlKind::DefPushButton);
             if (t.kind == CtlKind::DefPushButton && impl->dialog.defId == 0) impl->dialog.defId = t.id;
-            QObject::connect(b, &QPushButton::clicked, b, [dlg, id = t.id] { SendClick(dlg, id); });
+            QObject::connect(b, &QPushButton::clicked, b, [dlg, id = t.id] { dlg->SendCommand(UINT(id)); });
             w = b;
             break;
         }
         case CtlKind::Edit: {
             auto* e = new QLineEdit(client);
             e->setFrame(t.style & WS_BORDER);
-            e->setAlignment((t.style & ES_CENTER)  ? Qt::AlignHCenter
-                            : (t.style & ES_RIGHT) ? Qt::AlignRight
-                                                   : Qt::AlignLeft);
+            e->setAlignment((t.style & ES_CENTER) ? Qt::AlignHCenter : Qt::AlignLeft);
             e->setValidator(new Cp1251Validator(e));
             e->setMaxLength(32767);
             w = e;
             break;
         }
-        case CtlKind::LText:
-        case CtlKind::CText:
-        case CtlKind::RText: {
+        case CtlKind::LText: {
             auto* l = new QLabel(client);
-            const Qt::Alignment h = t.kind == CtlKind::CText   ? Qt::AlignHCenter
-                                    : t.kind == CtlKind::RText ? Qt::AlignRight
-                                                               : Qt::AlignLeft;
-            l->setAlignment(h | Qt::AlignTop);
+            l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             l->setWordWrap(true);
             l->setTextFormat(Qt::PlainText);
             w = l;
             break;
         }
-        case CtlKind::GroupBox: {
-            auto* g = new QGroupBox(client);
-            w = g;
-            break;
-        }
+        case CtlKind::GroupBox: w = new QGroupBox(client); break;
         case CtlKind::AutoRadioButton: {
             auto* r = new QRadioButton(client);
             r->setAutoExclusive(false);
@@ -136,23 +113,14 @@ void CreateControls(CDialog* dlg, const CDialogTemplate& tmpl, QObject* filter) 
             w = r;
             break;
         }
-        case CtlKind::AutoCheckBox: {
-            auto* c = new QCheckBox(client);
-            QObject::connect(c, &QCheckBox::clicked, c, [dlg, id = t.id] { SendClick(dlg, id); });
-            w = c;
-            break;
-        }
-        case CtlKind::Icon: {
-            auto* l = new QLabel(client);
-            if (HICON h = LoadAppIcon(t.resource)) l->setPixmap(QPixmap::fromImage(h->big));
-            if (t.text) l->setAccessibleName(text);  // a picture's text is its name
-            w = l;
-            break;
-        }
+        case CtlKind::Icon:
         case CtlKind::Bitmap: {
             auto* l = new QLabel(client);
-            l->setPixmap(QPixmap::fromImage(ResourceBitmap(t.resource)));
-            if (t.text) l->setAccessibleName(text);
+            if (t.kind == CtlKind::Bitmap)
+                l->setPixmap(QPixmap::fromImage(ResourceBitmap(t.resource)));
+            else if (HICON h = LoadAppIcon(t.resource))
+                l->setPixmap(QPixmap::fromImage(h->big));
+            if (t.text) l->setAccessibleName(text);  // a picture's text is its name
             w = l;
             break;
         }

@@ -1,39 +1,25 @@
 // SPDX-License-Identifier: MIT
 // Dialog data exchange: values to controls and back, with the old checks.
-#include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "base/Catalogue.h"
-#include "base/Exceptions.h"
 #include "kit/Dialog.h"
 #include "kit/MsgBox.h"
 #include "kit/qt/DialogManager.h"
+#include "kit/qt/WndImpl.h"
 
 using namespace kit_detail;
 
-CDataExchange::CDataExchange(CDialog* pDlgWnd, BOOL bSaveAndValidate)
-    : m_bSaveAndValidate(bSaveAndValidate), m_pDlgWnd(pDlgWnd) {}
-
 CWnd* CDataExchange::PrepareCtrl(int nIDC) {
     m_idLastControl = nIDC;
-    m_bEditLastControl = FALSE;
     return m_pDlgWnd->GetDlgItem(nIDC);
 }
 
-CWnd* CDataExchange::PrepareEditCtrl(int nIDC) {
-    CWnd* c = PrepareCtrl(nIDC);
-    m_bEditLastControl = TRUE;
-    return c;
-}
-
 void CDataExchange::Fail() {
-    if (m_bSaveAndValidate && m_idLastControl) {
-        if (CWnd* c = m_pDlgWnd->GetDlgItem(m_idLastControl)) {
-            c->SetFocus();
-            if (m_bEditLastControl) static_cast<CEdit*>(c)->SetSel(0, -1);
-        }
-    }
+    if (m_bSaveAndValidate && m_idLastControl) m_pDlgWnd->GotoDlgCtrl(m_pDlgWnd->GetDlgItem(m_idLastControl));
     throw CUserException();
 }
 
@@ -42,41 +28,31 @@ static void FailWith(CDataExchange* pDX, const CString& message) {
     pDX->Fail();
 }
 
-static bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
 // Blanks, digits, blanks; the value saturates at the largest 32-bit one. False if
 // anything else is there.
-static bool ParseUnsigned(const std::string& text, uint32_t& value) {
-    size_t i = 0;
-    while (i < text.size() && IsBlank(text[i])) ++i;
-    const size_t digits = i;
-    uint64_t v = 0;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-        v = std::min<uint64_t>(v * 10 + uint64_t(text[i] - '0'), 0xFFFFFFFFull);
-        ++i;
-    }
-    const bool any = i > digits;
-    while (i < text.size() && IsBlank(text[i])) ++i;
-    value = uint32_t(v);
-    return any && i == text.size();
+static bool ParseUnsigned(std::string_view text, uint32_t& value) {
+    const size_t first = text.find_first_not_of(" \t"), last = text.find_last_not_of(" \t");
+    if (first == text.npos) return false;
+    const char* end = text.data() + last + 1;
+    const auto [stop, error] = std::from_chars(text.data() + first, end, value);
+    if (error == std::errc::result_out_of_range) value = 0xFFFFFFFFu;
+    return stop == end && error != std::errc::invalid_argument;
 }
 
 void DDX_Text(CDataExchange* pDX, int nIDC, uint32_t& value) {
-    CWnd* c = pDX->PrepareEditCtrl(nIDC);
+    CWnd* c = pDX->PrepareCtrl(nIDC);
     if (!c) return;
-    if (!pDX->m_bSaveAndValidate) {
-        CString s;
-        s.Format("%u", value);
-        c->SetWindowText(s);
-        return;
-    }
     uint32_t read = 0;
-    if (!ParseUnsigned(c->GetWindowText().Bytes(), read)) FailWith(pDX, Tr("Please enter a positive integer."));
-    value = read;
+    if (!pDX->m_bSaveAndValidate)
+        c->SetWindowText(CString(std::to_string(value)));
+    else if (ParseUnsigned(c->GetWindowText().Bytes(), read))
+        value = read;
+    else
+        FailWith(pDX, Tr("Please enter a positive integer."));
 }
 
 void DDX_Text(CDataExchange* pDX, int nIDC, CString& value) {
-    CWnd* c = pDX->PrepareEditCtrl(nIDC);
+    CWnd* c = pDX->PrepareCtrl(nIDC);
     if (!c) return;
     if (pDX->m_bSaveAndValidate)
         value = c->GetWindowText();
@@ -91,8 +67,9 @@ void DDV_MaxChars(CDataExchange* pDX, const CString& value, int nChars) {
             msg.Format(Tr("Please enter no more than %d characters."), nChars);
             FailWith(pDX, msg);
         }
-    } else if (pDX->m_bEditLastControl) {
-        if (auto* e = static_cast<CEdit*>(pDX->m_pDlgWnd->GetDlgItem(pDX->m_idLastControl))) e->LimitText(nChars);
+    } else if (CWnd* c = pDX->m_pDlgWnd->GetDlgItem(pDX->m_idLastControl);
+               c && c->Impl()->control.kind == CtlKind::Edit) {
+        static_cast<CEdit*>(c)->LimitText(nChars);
     }
 }
 
@@ -104,10 +81,9 @@ void DDV_MinMaxUInt(CDataExchange* pDX, uint32_t value, uint32_t minVal, uint32_
 }
 
 void DDX_Radio(CDataExchange* pDX, int nIDC, int& index) {
-    pDX->PrepareCtrl(nIDC);
-    const int start = IndexOf(pDX->m_pDlgWnd, nIDC);
-    if (start < 0) return;
-    const std::vector<CButton*> group = RadioGroupFrom(pDX->m_pDlgWnd, start);
+    CWnd* first = pDX->PrepareCtrl(nIDC);
+    if (!first) return;
+    const std::vector<CButton*> group = RadioGroupOf(pDX->m_pDlgWnd, first);
     if (pDX->m_bSaveAndValidate) {
         index = -1;
         for (size_t i = 0; i < group.size(); ++i)

@@ -24,24 +24,17 @@
 
 using namespace kit_detail;
 
-namespace kit_detail {
-
-std::vector<CDialog*>& ModalStack() {
+// The running modal dialogs, innermost last.
+static std::vector<CDialog*>& ModalStack() {
     static std::vector<CDialog*> stack;
     return stack;
 }
 
-CDialog* InnermostModal() { return ModalStack().empty() ? nullptr : ModalStack().back(); }
-
-}  // namespace kit_detail
+CDialog* kit_detail::InnermostModal() { return ModalStack().empty() ? nullptr : ModalStack().back(); }
 
 // ---- CDialog --------------------------------------------------------------------
 
-CDialog::CDialog(const CDialogTemplate& tmpl, CWnd* pParentWnd)
-    : m_pTemplate(&tmpl), m_nIDTemplate(tmpl.id), m_pParentWnd(pParentWnd) {}
-
-CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
-    : m_pTemplate(nullptr), m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd) {}
+CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd) : m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd) {}
 
 namespace {
 
@@ -78,11 +71,6 @@ void DestroyFrame(CDialog* dlg, bool notify) {
 
 CDialog::~CDialog() { DestroyFrame(this, false); }
 
-const CMessageMap* CDialog::GetMessageMap() const {
-    static const CMessageMap map(CWnd::GetMessageMap(), {});
-    return &map;
-}
-
 void CDialog::DefWindowProc(const CMessage& m) {
     if (m.message == WM_CLOSE)
         SendCommand(IDCANCEL);
@@ -94,9 +82,7 @@ void CDialog::DefWindowProc(const CMessage& m) {
         CWnd::DefWindowProc(m);
 }
 
-const CDialogTemplate* CDialog::GetTemplate() const {
-    return m_pTemplate ? m_pTemplate : FindDialogTemplate(m_nIDTemplate);
-}
+const CDialogTemplate* CDialog::GetTemplate() const { return FindDialogTemplate(m_nIDTemplate); }
 
 CWnd* CDialog::GetOwnerForModal() const {
     if (m_pParentWnd && m_pParentWnd->Impl()->frame) return m_pParentWnd;
@@ -111,8 +97,7 @@ bool CDialog::IsModalRunning() const { return m_pImpl->dialog.loop != nullptr &&
 // Builds the window from the template and runs OnInitDialog; false if it ended meanwhile.
 static bool CreateDialogWindow(CDialog* dlg, bool modal) {
     EnsureKitInit();
-    const CDialogTemplate* tmpl = dlg->GetTemplate();
-    if (!tmpl) return false;
+    const CDialogTemplate* tmpl = dlg->GetTemplate();  // DoModal and Create made sure there is one
     WndImpl* impl = dlg->Impl();
     CWnd* owner = dlg->GetOwnerForModal();
     QWidget* ownerFrame = owner ? owner->Impl()->frame.data() : nullptr;
@@ -148,24 +133,19 @@ static bool CreateDialogWindow(CDialog* dlg, bool modal) {
     if (modal && ownerFrame) frame->setWindowModality(Qt::ApplicationModal);
 
     // Centred over the owner, or on the screen.
-    const QRect area =
-        ownerFrame
-            ? ownerFrame->frameGeometry()
-            : (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry() : QRect());
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect area = ownerFrame ? ownerFrame->frameGeometry() : screen ? screen->availableGeometry() : QRect();
     if (!area.isEmpty()) frame->move(area.center() - QPoint(frame->width() / 2, frame->height() / 2));
 
     BOOL focusDefault = FALSE;
     GuardedCall([&] { focusDefault = dlg->OnInitDialog(); });
     if (!impl->frame) return false;  // destroyed during initialisation
     if (focusDefault) {
-        CWnd* first = nullptr;
-        for (const auto& c : impl->dialog.controls) {
-            if ((c->Impl()->control.style & WS_TABSTOP) && CanTakeFocus(c->Impl())) {
-                first = c.get();
-                break;
-            }
-        }
-        if (first) dlg->GotoDlgCtrl(first);
+        const auto& cs = impl->dialog.controls;
+        const auto first = std::find_if(cs.begin(), cs.end(), [](const auto& c) {
+            return (c->Impl()->control.style & WS_TABSTOP) && CanTakeFocus(c->Impl());
+        });
+        if (first != cs.end()) dlg->GotoDlgCtrl(first->get());
     }
     if (!frame->focusWidget()) client->setFocus(Qt::OtherFocusReason);
     return !impl->dialog.ended;
@@ -175,9 +155,8 @@ int CDialog::DoModal() {
     m_nModalResult = -1;
     if (!GetTemplate()) throw CException("Dialog template " + std::to_string(m_nIDTemplate) + " is missing.");
     if (!CreateDialogWindow(this, true)) {
-        const int result = m_pImpl->dialog.ended ? m_nModalResult : -1;
         DestroyFrame(this, true);
-        return result;
+        return m_nModalResult;  // -1 unless EndDialog came during the initialisation
     }
     CWnd* owner = m_pImpl->parent;
     QPointer<QWidget> ownerFrame = owner ? owner->Impl()->frame.data() : nullptr;
@@ -211,9 +190,8 @@ void CDialog::EndDialog(int nResult) {
         m_pImpl->frame->hide();
 }
 
-BOOL CDialog::Create(CWnd* pParentWnd) {
+BOOL CDialog::Create() {
     if (m_pImpl->frame) return FALSE;
-    if (pParentWnd) m_pParentWnd = pParentWnd;
     if (!GetTemplate()) throw CException("Dialog template " + std::to_string(m_nIDTemplate) + " is missing.");
     if (!CreateDialogWindow(this, false)) return m_pImpl->frame ? TRUE : FALSE;
     WriteWindowManagerHints(static_cast<FrameWidget*>(m_pImpl->frame.data()), GetTemplate()->style);
@@ -242,7 +220,7 @@ void CDialog::OnCancel() { EndDialog(IDCANCEL); }
 void CDialog::DoDataExchange(CDataExchange*) {}
 
 BOOL CDialog::UpdateData(BOOL bSaveAndValidate) {
-    CDataExchange dx(this, bSaveAndValidate);
+    CDataExchange dx{.m_bSaveAndValidate = bSaveAndValidate, .m_pDlgWnd = this};
     try {
         DoDataExchange(&dx);
     } catch (const CUserException&) {
@@ -256,5 +234,3 @@ void CDialog::GotoDlgCtrl(CWnd* pWndCtrl) {
     pWndCtrl->SetFocus();
     if (pWndCtrl->Impl()->control.kind == CtlKind::Edit) static_cast<CEdit*>(pWndCtrl)->SetSel(0, -1);
 }
-
-int CDialog::GetDefID() const { return m_pImpl->dialog.defId; }

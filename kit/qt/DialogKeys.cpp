@@ -12,6 +12,8 @@
 
 namespace kit_detail {
 
+namespace {
+
 bool IsPushButton(CtlKind k) {
     return k == CtlKind::DefPushButton || k == CtlKind::PushButton || k == CtlKind::FlatPushButton;
 }
@@ -19,32 +21,22 @@ bool IsPushButton(CtlKind k) {
 // Controls of the dialog in template order.
 const std::vector<std::unique_ptr<CWnd>>& Controls(CDialog* dlg) { return dlg->Impl()->dialog.controls; }
 
-int IndexOf(CDialog* dlg, int id) {
-    const auto& cs = Controls(dlg);
-    for (size_t i = 0; i < cs.size(); ++i)
-        if (cs[i]->Impl()->control.ctrlId == id) return int(i);
-    return -1;
-}
+}  // namespace
 
-// The radio buttons of the group that starts at control `start`: up to the
-// next control that starts a group.
-std::vector<CButton*> RadioGroupFrom(CDialog* dlg, int start) {
-    std::vector<CButton*> out;
+// The radio buttons of the group a control belongs to: from the control that
+// starts the group up to the next one that starts a group.
+std::vector<CButton*> RadioGroupOf(CDialog* dlg, CWnd* ctl) {
     const auto& cs = Controls(dlg);
-    for (size_t i = size_t(start); i < cs.size(); ++i) {
-        WndImpl* c = cs[i]->Impl();
-        if (i != size_t(start) && (c->control.style & WS_GROUP)) break;
-        if (c->control.kind == CtlKind::AutoRadioButton) out.push_back(static_cast<CButton*>(cs[i].get()));
-    }
-    return out;
-}
-
-// The group a control belongs to: back to the control that starts it.
-std::vector<CButton*> RadioGroupOf(CDialog* dlg, int index) {
-    const auto& cs = Controls(dlg);
-    int start = index;
-    while (start > 0 && !(cs[size_t(start)]->Impl()->control.style & WS_GROUP)) --start;
-    return RadioGroupFrom(dlg, start);
+    const auto startsGroup = [&](size_t i) { return (cs[i]->Impl()->control.style & WS_GROUP) != 0; };
+    size_t start =
+        size_t(std::find_if(cs.begin(), cs.end(), [&](const auto& c) { return c.get() == ctl; }) - cs.begin());
+    if (start == cs.size()) return {};
+    while (start > 0 && !startsGroup(start)) --start;
+    std::vector<CButton*> group;
+    for (size_t i = start; i < cs.size() && (i == start || !startsGroup(i)); ++i)
+        if (cs[i]->Impl()->control.kind == CtlKind::AutoRadioButton)
+            group.push_back(static_cast<CButton*>(cs[i].get()));
+    return group;
 }
 
 bool CanTakeFocus(WndImpl* c) {
@@ -52,34 +44,34 @@ bool CanTakeFocus(WndImpl* c) {
     return w && w->isEnabled() && !w->isHidden() && w->focusPolicy() != Qt::NoFocus;
 }
 
-void SendClick(CDialog* dlg, int id) { dlg->SendCommand(UINT(id)); }
-
 void ClickRadio(CDialog* dlg, CWnd* ctl) {
-    const int idx = IndexOf(dlg, ctl->Impl()->control.ctrlId);
-    for (CButton* b : RadioGroupOf(dlg, idx)) b->SetCheck(b == ctl);
-    SendClick(dlg, ctl->Impl()->control.ctrlId);
+    for (CButton* b : RadioGroupOf(dlg, ctl)) b->SetCheck(b == ctl);
+    dlg->SendCommand(UINT(ctl->Impl()->control.ctrlId));
 }
 
 void MoveRadioTabStop(CDialog* dlg, CWnd* checked) {
-    const auto group = RadioGroupOf(dlg, IndexOf(dlg, checked->Impl()->control.ctrlId));
+    const auto group = RadioGroupOf(dlg, checked);
     if (std::none_of(group.begin(), group.end(), [](CButton* b) { return b->Impl()->control.style & WS_TABSTOP; }))
         return;
     for (CButton* b : group)
         if (QWidget* w = b->Impl()->widget) w->setFocusPolicy(b == checked ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
+namespace {
+
 // An arrow on a radio button checks the next one of its group (Down, Right) or
 // the one before (Up, Left), round the group, skipping disabled ones, and
-// notifies as a click on it does.
-static bool MoveRadioCheck(CDialog* dlg, CWnd* focus, int key) {
-    const auto group = RadioGroupOf(dlg, IndexOf(dlg, focus->Impl()->control.ctrlId));
+// notifies as a click on it does. False for other keys.
+bool MoveRadioCheck(CDialog* dlg, CWnd* focus, int key) {
+    const bool forward = key == Qt::Key_Down || key == Qt::Key_Right;
+    if (!forward && key != Qt::Key_Up && key != Qt::Key_Left) return false;
+    const auto group = RadioGroupOf(dlg, focus);
     const auto at = std::find(group.begin(), group.end(), focus);
     if (at == group.end()) return false;
-    const int n = int(group.size()), step = key == Qt::Key_Down || key == Qt::Key_Right ? 1 : -1;
+    const int n = int(group.size()), step = forward ? 1 : -1;
     for (int i = 1; i < n; ++i) {
         CButton* next = group[size_t(((at - group.begin()) + step * i + n) % n)];
-        const QWidget* w = next->Impl()->widget;
-        if (!w || !w->isEnabled() || w->isHidden()) continue;
+        if (!CanTakeFocus(next->Impl())) continue;  // radio buttons always take a click's focus
         next->SetFocus();
         ClickRadio(dlg, next);
         return true;
@@ -96,23 +88,15 @@ bool RunMnemonic(CDialog* dlg, QChar c) {
         if (ci->control.mnemonic != c || !ci->widget || !ci->widget->isEnabled() || ci->widget->isHidden()) continue;
         CWnd* ctl = cs[i].get();
         if (IsPushButton(ci->control.kind)) {
-            SendClick(dlg, ci->control.ctrlId);
+            dlg->SendCommand(UINT(ci->control.ctrlId));
         } else if (ci->control.kind == CtlKind::AutoRadioButton) {
             ctl->SetFocus();
             ClickRadio(dlg, ctl);
-        } else if (ci->control.kind == CtlKind::AutoCheckBox) {
-            ctl->SetFocus();
-            auto* b = static_cast<CButton*>(ctl);
-            b->SetCheck(!b->GetCheck());
-            SendClick(dlg, ci->control.ctrlId);
         } else {
             // A label hands the focus to the next control that can take it.
-            for (size_t j = i + 1; j < cs.size(); ++j) {
-                if (CanTakeFocus(cs[j]->Impl())) {
-                    dlg->GotoDlgCtrl(cs[j].get());
-                    break;
-                }
-            }
+            const auto next =
+                std::find_if(cs.begin() + long(i) + 1, cs.end(), [](const auto& c) { return CanTakeFocus(c->Impl()); });
+            if (next != cs.end()) dlg->GotoDlgCtrl(next->get());
         }
         return true;
     }
@@ -121,19 +105,14 @@ bool RunMnemonic(CDialog* dlg, QChar c) {
 
 void RunEnter(CDialog* dlg) {
     CWnd* focus = CWnd::GetFocus();
+    const int def = dlg->Impl()->dialog.defId;
     if (focus && focus->Impl()->control.isControl && focus->GetParent() == dlg &&
-        IsPushButton(focus->Impl()->control.kind)) {
-        SendClick(dlg, focus->Impl()->control.ctrlId);
-        return;
-    }
-    const int def = dlg->GetDefID();
-    if (def != 0) {
-        CWnd* b = dlg->GetDlgItem(def);
-        if (b && !b->IsWindowEnabled()) return;  // a disabled default button does nothing
-        SendClick(dlg, def);
-        return;
-    }
-    SendClick(dlg, IDOK);
+        IsPushButton(focus->Impl()->control.kind))
+        dlg->SendCommand(UINT(focus->Impl()->control.ctrlId));
+    else if (def == 0)
+        dlg->SendCommand(IDOK);
+    else if (CWnd* b = dlg->GetDlgItem(def); !b || b->IsWindowEnabled())  // a disabled default button does nothing
+        dlg->SendCommand(UINT(def));
 }
 
 QChar KeyChar(QKeyEvent* k) {
@@ -164,7 +143,7 @@ public:
             if (press) RunEnter(dlg);
             return true;
         case Qt::Key_Escape:
-            if (press) SendClick(dlg, IDCANCEL);
+            if (press) dlg->SendCommand(IDCANCEL);
             return true;
         case Qt::Key_F4:
             // The close command of the system menu, also where no window manager takes the key.
@@ -176,14 +155,9 @@ public:
             if (press) ToggleMenuBarKeyboardMode(dlg);
             return true;
         case Qt::Key_Space:
-            if (alt && dlg->Impl()->dialog.HasSysMenu()) {
-                if (press) {
-                    QWidget* client = dlg->GetSafeHwnd();
-                    PopupSystemMenu(dlg, client->mapToGlobal(QPoint(0, 0)));
-                }
-                return true;
-            }
-            return false;
+            if (!alt || !dlg->Impl()->dialog.HasSysMenu()) return false;
+            if (press) PopupSystemMenu(dlg, dlg->GetSafeHwnd()->mapToGlobal(QPoint(0, 0)));
+            return true;
         default: break;
         }
         if (!press) return false;
@@ -192,21 +166,13 @@ public:
         CWnd* focusWnd = focus ? LookupHandle(focus) : nullptr;
         const bool onControl = focusWnd && focusWnd->Impl()->control.isControl;
         if (onControl && focusWnd->Impl()->control.kind == CtlKind::AutoRadioButton &&
-            !(k->modifiers() & ~Qt::KeypadModifier)) {
-            switch (k->key()) {
-            case Qt::Key_Up:
-            case Qt::Key_Down:
-            case Qt::Key_Left:
-            case Qt::Key_Right: return MoveRadioCheck(dlg, focusWnd, k->key());
-            default: break;
-            }
-        }
-        if (alt || (onControl && !inEdit)) {
-            if (RunMnemonic(dlg, KeyChar(k))) return true;
-        }
-        return false;
+            !(k->modifiers() & ~Qt::KeypadModifier) && MoveRadioCheck(dlg, focusWnd, k->key()))
+            return true;
+        return (alt || (onControl && !inEdit)) && RunMnemonic(dlg, KeyChar(k));
     }
 };
+
+}  // namespace
 
 QObject* NewDialogKeyFilter(CDialog* dlg, QObject* parent) { return new DialogKeyFilter(dlg, parent); }
 

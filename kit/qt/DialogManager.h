@@ -2,13 +2,11 @@
 #pragma once
 // Private to the kit: the dialog manager's keys and the control lookups that the
 // controls, the data exchange and the dialog's lifecycle share with them.
-#include <QChar>
 #include <memory>
 #include <vector>
 
 #include "kit/Dialog.h"
 
-class QKeyEvent;
 class QObject;
 class QWidget;
 
@@ -16,22 +14,14 @@ namespace kit_detail {
 
 struct WndImpl;
 
-bool IsPushButton(CtlKind k);
-// Controls of the dialog in template order.
-const std::vector<std::unique_ptr<CWnd>>& Controls(CDialog* dlg);
-int IndexOf(CDialog* dlg, int id);
-std::vector<CButton*> RadioGroupFrom(CDialog* dlg, int start);
-std::vector<CButton*> RadioGroupOf(CDialog* dlg, int index);
+// The radio buttons of the group that the control belongs to.
+std::vector<CButton*> RadioGroupOf(CDialog* dlg, CWnd* ctl);
 bool CanTakeFocus(WndImpl* c);
-void SendClick(CDialog* dlg, int id);
 // Checks ctl alone in its group and notifies the dialog, as a click on it does.
 void ClickRadio(CDialog* dlg, CWnd* ctl);
 // In a radio group with a tab stop, the tab stop goes with the check: Tab reaches
 // the group at its checked button.
 void MoveRadioTabStop(CDialog* dlg, CWnd* checked);
-bool RunMnemonic(CDialog* dlg, QChar c);
-void RunEnter(CDialog* dlg);
-QChar KeyChar(QKeyEvent* k);
 
 // The template's controls on the client, each behind the dialog's key filter.
 void CreateControls(CDialog* dlg, const CDialogTemplate& tmpl, QObject* keyFilter);

@@ -4,7 +4,6 @@
 #include <QScopeGuard>
 #include <QWidget>
 #include <new>
-#include <unordered_map>
 #include <utility>
 
 #include "base/Catalogue.h"
@@ -41,18 +40,15 @@ void GuardedCall(const std::function<void()>& f) {
 
 // ---- handles ------------------------------------------------------------------
 
-static std::unordered_map<QWidget*, CWnd*>& Handles() {
-    static std::unordered_map<QWidget*, CWnd*> map;
-    return map;
-}
+// The widget carries its window, so the link goes when the widget does.
+constexpr char kWndProperty[] = "kitWnd";
 
-void RegisterHandle(QWidget* w, CWnd* wnd) { Handles()[w] = wnd; }
-void UnregisterHandle(QWidget* w) { Handles().erase(w); }
+void RegisterHandle(QWidget* w, CWnd* wnd) { w->setProperty(kWndProperty, QVariant::fromValue<void*>(wnd)); }
+void UnregisterHandle(QWidget* w) { w->setProperty(kWndProperty, QVariant()); }
 
 CWnd* LookupHandle(QWidget* w) {
     for (; w; w = w->parentWidget()) {
-        auto it = Handles().find(w);
-        if (it != Handles().end()) return it->second;
+        if (void* wnd = w->property(kWndProperty).value<void*>()) return static_cast<CWnd*>(wnd);
         if (w->isWindow()) break;
     }
     return nullptr;

@@ -2,6 +2,8 @@
 // Fonts with the old creation semantics, each request resolved once.
 #include "kit/Dc.h"
 
+#include <QtGui/private/qfont_p.h>
+#include <QtGui/private/qfontengine_ft_p.h>
 #include <QFontMetrics>
 #include <QRawFont>
 #include <algorithm>
@@ -33,6 +35,53 @@ static QFont::StyleStrategy FontStrategy() { return QFont::StyleStrategy(QFont::
 
 static int AverageWidth(const QFont& f) { return QFontMetrics(f).averageCharWidth(); }
 
+// Qt makes an engine for each size and stretch of a face and asks the font
+// configuration for each how to render it: a match against all installed fonts every
+// time, for an answer that with the usual configuration depends on the face alone.
+// So a face is matched once, when it is first opened, and its other sizes and
+// stretches are made from that engine, as a raw font's other sizes are, and put where
+// Qt looks for them first. A face Qt did not open through FreeType, or one that will
+// not be copied, is left to Qt.
+static void ShareFace(const QFont& f) {
+    QFontPrivate* d = QFontPrivate::get(f);
+    if (d->engineData) return;
+    // The request as Qt keys its engines: its one family and no fallbacks, any script
+    // (a font that never merges has one engine for all of them).
+    QFontDef request = d->request;
+    request.fallBackFamilies.clear();
+    const QFontCache::Key key(request, QChar::Script_Common, false);
+    QFontCache* cache = QFontCache::instance();
+    if (cache->findEngine(key)) return;
+    using FaceKey = std::tuple<QStringList, uint, uint>;
+    static auto& opened = *new std::map<FaceKey, QFontEngineFT*>;
+    const FaceKey face{request.families, uint(request.weight), uint(request.style)};
+    if (auto it = opened.find(face); it != opened.end()) {
+        const QFontEngineFT* open = it->second;
+        QFontDef def = request;
+        if (def.stretch == QFont::AnyStretch) def.stretch = QFont::Unstretched;  // as Qt's own engines have it
+        auto* e = new QFontEngineFT(def);
+        if (!e->initFromFontEngine(open)) {
+            delete e;
+            return;
+        }
+        // What Qt takes from the face it matched, as for the open one.
+        const QFontDef& matched = open->fontDef;
+        e->fontDef.families = matched.families;
+        e->fontDef.weight = matched.weight;
+        e->fontDef.style = matched.style;
+        e->fontDef.fixedPitch = matched.fixedPitch;
+        e->fontDef.ignorePitch = matched.ignorePitch;
+        e->isSmoothlyScalable = open->isSmoothlyScalable;
+        cache->insertEngine(key, e);
+        return;
+    }
+    QFontEngine* e = d->engineForScript(QChar::Script_Common);
+    if (e && e->type() == QFontEngine::Freetype) {
+        e->ref.ref();  // kept for the sizes to come, whatever the cache drops
+        opened.emplace(face, static_cast<QFontEngineFT*>(e));
+    }
+}
+
 // The fit measures a face at several sizes and keeps one. Every font Qt opens costs a
 // match against all installed fonts, but a size of a face already open costs none: so
 // each face is opened once, at the first size asked of it, and the sizes the fit only
@@ -46,6 +95,7 @@ static QRawFont FaceAtSize(const QFont& f, int px) {
     if (it == faces.end()) {
         QFont first = f;
         first.setPixelSize(px);
+        ShareFace(first);
         it = faces.emplace(key, QRawFont::fromFont(first)).first;
     }
     QRawFont raw = it->second;
@@ -116,12 +166,14 @@ static void ResolveFont(FontData& d, int height, int width, int w, bool italic, 
             const int best = NearestFit(guess, width, 1, 4, [&](int s) {
                 QFont t = f;
                 t.setStretch(std::clamp(s, 1, 4000));
+                ShareFace(t);
                 return AverageWidth(t);
             });
             if (best != 100) f.setStretch(std::clamp(best, 1, 4000));
         }
     }
 
+    ShareFace(f);
     const QFontMetrics m(f);
     d.font = f;
     d.ascent = m.ascent();
@@ -165,6 +217,7 @@ QFont ControlFont() {
     QFont f(QStringLiteral("Liberation Sans"));
     f.setStyleStrategy(FontStrategy());
     f.setPixelSize(11);
+    ShareFace(f);
     return f;
 }
 }  // namespace kit_detail

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// Private to the kit: where the window tests' library steps into painting,
+// Private to the kit: where the window tests' library steps into drawing,
 // modal loops, message boxes and accessibility events. The program installs none, so these paths only
 // see a null pointer.
 #include <QFont>
@@ -17,8 +17,6 @@ namespace kit_detail {
 
 struct KitHooks {
     virtual ~KitHooks() = default;
-    // True if the hooks run this paint of wnd themselves; whether it erases is then theirs.
-    virtual bool PaintErase(CWnd* wnd, bool& erase) = 0;
     // A modal dialog is shown and its loop is about to start.
     virtual void ModalShown(CDialog* dlg) = 0;
     // True if the hooks answer this box in its place, with `answer`.

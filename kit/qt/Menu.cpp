@@ -7,7 +7,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolButton>
-#include <functional>
 
 #include "base/Catalogue.h"
 #include "kit/qt/Convert.h"
@@ -24,37 +23,17 @@ UINT CMenu::GetMenuItemID(int nPos) const {
     return it.flags & MF_SEPARATOR ? 0 : it.id;
 }
 
-const CMenu::Item* CMenu::Find(UINT nID) const {
-    for (const Item& it : m_items)
-        if (!(it.flags & MF_SEPARATOR) && it.id == nID) return &it;
-    return nullptr;
+void CMenu::EnableMenuItem(UINT nIDItem, UINT nEnable) {
+    for (Item& it : m_items)
+        if (!(it.flags & MF_SEPARATOR) && it.id == nIDItem)
+            it.flags = (it.flags & ~(MF_GRAYED | MF_DISABLED)) | (nEnable & (MF_GRAYED | MF_DISABLED));
 }
 
-int CMenu::GetMenuString(UINT nIDItem, CString& rString, UINT) const {
-    const Item* it = Find(nIDItem);
-    rString = it ? it->text : CString();
-    return rString.GetLength();
-}
-
-UINT CMenu::EnableMenuItem(UINT nIDItem, UINT nEnable) {
-    auto* it = const_cast<Item*>(Find(nIDItem));
-    if (!it) return MENU_ITEM_NOT_FOUND;
-    const UINT old = it->flags & (MF_GRAYED | MF_DISABLED);
-    it->flags = (it->flags & ~(MF_GRAYED | MF_DISABLED)) | (nEnable & (MF_GRAYED | MF_DISABLED));
-    return old;
-}
-
-UINT CMenu::GetMenuState(UINT nID, UINT) const {
-    const Item* it = Find(nID);
-    return it ? it->flags : MENU_ITEM_NOT_FOUND;
-}
-
-BOOL CMenu::AppendMenu(UINT nFlags, UINT nIDNewItem, const CString& text) {
+void CMenu::AppendMenu(UINT nFlags, UINT nIDNewItem, const CString& text) {
     if (nFlags & MF_SEPARATOR)
         m_items.push_back({CString(), 0, MF_SEPARATOR});
     else
         m_items.push_back({text, nIDNewItem, nFlags & (MF_GRAYED | MF_DISABLED)});
-    return TRUE;
 }
 
 namespace kit_detail {
@@ -199,33 +178,26 @@ void ToggleMenuBarKeyboardMode(CWnd* wnd) {
         bar->ToggleKeyboardMode();
 }
 
-// The template's items into a menu; choosing one calls choose(id).
-static void AddItems(QMenu* menu, const std::vector<CMenuTemplateItem>& items,
-                     const std::function<void(UINT)>& choose) {
-    for (const CMenuTemplateItem& t : items) {
-        if (!t.popup.empty()) {
-            AddItems(menu->addMenu(Utf8ToQ(t.text ? Tr(t.text) : "")), t.popup, choose);
-        } else if (!t.text) {
-            menu->addSeparator();
-        } else {
-            QAction* a = menu->addAction(Utf8ToQ(Tr(t.text)));
-            a->setData(t.id);
-            QObject::connect(a, &QAction::triggered, menu, [choose, id = t.id] { choose(id); });
-        }
-    }
-}
-
 void InstallMenuBar(CWnd* wnd, const CMenuTemplate& tmpl, bool withSysMenu) {
     WndImpl* impl = wnd->Impl();
     auto* bar = new KitMenuBar(wnd, impl->frame);
     bar->setFont(ControlFont());
     impl->dialog.menuBar = bar;
-    auto choose = [wnd](UINT id) { QTimer::singleShot(0, wnd->GetSafeHwnd(), [wnd, id] { wnd->SendCommand(id); }); };
-    for (const CMenuTemplateItem& t : tmpl.items) {
-        if (t.popup.empty()) continue;
-        QMenu* q = bar->addMenu(Utf8ToQ(t.text ? Tr(t.text) : ""));
-        bar->AddPopup(q);
-        AddItems(q, t.popup, choose);
+    for (const CMenuTemplateItem& p : tmpl.items) {
+        QMenu* menu = bar->addMenu(Utf8ToQ(Tr(p.text)));
+        bar->AddPopup(menu);
+        for (const CMenuTemplateItem& t : p.popup) {
+            if (!t.text) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction* a = menu->addAction(Utf8ToQ(Tr(t.text)));
+            a->setData(t.id);
+            // The command runs once the menu is gone.
+            QObject::connect(a, &QAction::triggered, menu, [wnd, id = t.id] {
+                QTimer::singleShot(0, wnd->GetSafeHwnd(), [wnd, id] { wnd->SendCommand(id); });
+            });
+        }
     }
     if (withSysMenu) {
         auto* button = new QToolButton(bar);

@@ -1,13 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// Private to the kit: the running modal dialogs, innermost last.
-#include <vector>
-
+// Private to the kit: the innermost running modal dialog, null if none.
 class CDialog;
 
 namespace kit_detail {
 
 CDialog* InnermostModal();
-std::vector<CDialog*>& ModalStack();
 
 }  // namespace kit_detail

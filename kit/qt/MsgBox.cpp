@@ -33,38 +33,25 @@ int KitMessageBox(CWnd* pOwner, const CString& text, const CString& caption, UIN
     const QString qcaption = caption.IsEmpty() ? AppName() : ToQ(caption);
     if (int answer = 0; g_kitHooks && g_kitHooks->MessageBox(owner, qtext, qcaption, nType, answer)) return answer;
 
+    static const std::pair<UINT, QMessageBox::Icon> kIcons[] = {{MB_ICONSTOP, QMessageBox::Critical},
+                                                                {MB_ICONQUESTION, QMessageBox::Question},
+                                                                {MB_ICONEXCLAMATION, QMessageBox::Warning},
+                                                                {MB_ICONINFORMATION, QMessageBox::Information}};
     QMessageBox::Icon icon = QMessageBox::NoIcon;
-    switch (nType & MB_ICONMASK) {
-    case MB_ICONSTOP: icon = QMessageBox::Critical; break;
-    case MB_ICONQUESTION: icon = QMessageBox::Question; break;
-    case MB_ICONEXCLAMATION: icon = QMessageBox::Warning; break;
-    case MB_ICONINFORMATION: icon = QMessageBox::Information; break;
-    default: break;
-    }
+    for (const auto& [type, shown] : kIcons)
+        if ((nType & MB_ICONMASK) == type) icon = shown;
     QMessageBox box(icon, qcaption, qtext, QMessageBox::NoButton, owner ? owner->Impl()->frame.data() : nullptr);
     box.setTextFormat(Qt::PlainText);
-    struct Answer {
-        QAbstractButton* button;
-        int id;
-    };
-    std::vector<Answer> answers;
-    auto add = [&](const QString& label, QMessageBox::ButtonRole role, int id) {
-        answers.push_back({box.addButton(label, role), id});
-    };
-    switch (nType & MB_TYPEMASK) {
-    case MB_OKCANCEL:
-        add(QStringLiteral("OK"), QMessageBox::AcceptRole, IDOK);
-        add(Utf8ToQ(Tr("Отмена")), QMessageBox::RejectRole, IDCANCEL);
-        break;
-    case MB_YESNO:
-        add(Utf8ToQ(Tr("&Да")), QMessageBox::YesRole, IDYES);
-        add(Utf8ToQ(Tr("&Нет")), QMessageBox::NoRole, IDNO);
-        break;
-    default: add(QStringLiteral("OK"), QMessageBox::AcceptRole, IDOK); break;
-    }
+    // The buttons in order, each with its answer.
+    std::vector<std::pair<QPushButton*, int>> answers;
+    if ((nType & MB_TYPEMASK) == MB_YESNO)
+        answers = {{box.addButton(Utf8ToQ(Tr("&Да")), QMessageBox::YesRole), IDYES},
+                   {box.addButton(Utf8ToQ(Tr("&Нет")), QMessageBox::NoRole), IDNO}};
+    else
+        answers = {{box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole), IDOK}};
     const size_t byDefault = (nType & MB_DEFMASK) == MB_DEFBUTTON2 && answers.size() > 1 ? 1 : 0;
-    box.setDefaultButton(static_cast<QPushButton*>(answers[byDefault].button));
-    box.setEscapeButton(answers.back().button);
+    box.setDefaultButton(answers[byDefault].first);
+    box.setEscapeButton(answers.back().first);
     // The keyboard goes back to the window that had it, as after DoModal: a
     // desktop without a window manager would hand it to nobody.
     QPointer<QWidget> previous = QApplication::activeWindow();
@@ -73,9 +60,9 @@ int KitMessageBox(CWnd* pOwner, const CString& text, const CString& caption, UIN
     box.exec();
     if (owner) --owner->Impl()->modalOwnedCount;
     if (previous && previous->isVisible()) previous->activateWindow();
-    for (const Answer& a : answers)
-        if (box.clickedButton() == a.button) return a.id;
-    return answers.back().id;
+    for (const auto& [button, id] : answers)
+        if (box.clickedButton() == button) return id;
+    return answers.back().second;
 }
 
 int AfxMessageBox(const CString& text, UINT nType) { return KitMessageBox(nullptr, text, CString(), nType); }

@@ -10,10 +10,6 @@ namespace kit_detail {
 
 struct TimerSet {
     std::map<uintptr_t, std::unique_ptr<QTimer>> byId;
-    QTimer* Find(uintptr_t id) const {
-        auto it = byId.find(id);
-        return it == byId.end() ? nullptr : it->second.get();
-    }
     // A handler may kill the timer that is being delivered: Qt finishes with it first.
     bool Kill(uintptr_t id) {
         auto it = byId.find(id);

@@ -10,27 +10,17 @@
 #include <unordered_set>
 
 #include "kit/qt/Convert.h"
-#include "kit/qt/Hooks.h"
 #include "kit/qt/KeyMap.h"
 #include "kit/qt/Widgets.h"
 #include "kit/qt/WndImpl.h"
 
 namespace kit_detail {
 
-static UINT MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
-    UINT f = 0;
-    if (buttons & Qt::LeftButton) f |= MK_LBUTTON;
-    if (buttons & Qt::RightButton) f |= MK_RBUTTON;
-    if (buttons & Qt::MiddleButton) f |= MK_MBUTTON;
-    if (mods & Qt::ShiftModifier) f |= MK_SHIFT;
-    if (mods & Qt::ControlModifier) f |= MK_CONTROL;
-    return f;
-}
-
+// No mouse handler reads the buttons or keys held, so the flags stay 0.
 static void DeliverMouse(CWnd* wnd, QSinglePointEvent* e, UINT message) {
     if (!wnd || wnd->Impl()->InputBlocked()) return;
     const QPoint p = e->position().toPoint();
-    wnd->SendMessage({.message = message, .point = {p.x(), p.y()}, .flags = MouseFlags(e->buttons(), e->modifiers())});
+    wnd->SendMessage({.message = message, .point = {p.x(), p.y()}});
 }
 
 static UINT ButtonMessage(Qt::MouseButton b, bool down) {
@@ -94,13 +84,10 @@ void ClientWidget::paintEvent(QPaintEvent* e) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    bool erase;
-    if (!(g_kitHooks && g_kitHooks->PaintErase(wnd, erase))) {
-        // Nothing pending means the window system exposed it: always erased.
-        erase = impl->paint.pending.isEmpty() || impl->paint.pendingErase;
-        impl->paint.pending -= e->region();
-        if (impl->paint.pending.isEmpty()) impl->paint.pendingErase = false;
-    }
+    // Nothing pending means the window system exposed it: always erased.
+    const bool erase = impl->paint.pending.isEmpty() || impl->paint.pendingErase;
+    impl->paint.pending -= e->region();
+    if (impl->paint.pending.isEmpty()) impl->paint.pendingErase = false;
     if (erase) {
         const QColor face = ToColor(GetSysColor(COLOR_BTNFACE));
         for (const QRect& r : e->region()) painter.fillRect(r, face);

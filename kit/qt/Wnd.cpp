@@ -127,13 +127,8 @@ CWnd* CWnd::GetDlgItem(int nID) const {
     return nullptr;
 }
 
-int CWnd::GetDlgCtrlID() const { return m_pImpl->control.ctrlId; }
-
-CWnd* CWnd::SetFocus() {
-    CWnd* previous = GetFocus();
-    QWidget* w = m_pImpl->widget;
-    if (w) w->setFocus(Qt::OtherFocusReason);
-    return previous;
+void CWnd::SetFocus() {
+    if (QWidget* w = m_pImpl->widget) w->setFocus(Qt::OtherFocusReason);
 }
 
 CWnd* CWnd::GetFocus() {
@@ -183,37 +178,18 @@ BOOL CWnd::IsWindowEnabled() const {
 
 BOOL CWnd::IsIconic() const { return m_pImpl->frame && m_pImpl->frame->isMinimized(); }
 
-UINT CWnd::IsDlgButtonChecked(int nID) const {
-    auto* b = static_cast<CButton*>(GetDlgItem(nID));
-    return b ? UINT(b->GetCheck()) : 0;
-}
-
-int CWnd::GetCheckedRadioButton(int nIDFirst, int nIDLast) const {
-    for (int id = nIDFirst; id <= nIDLast; ++id)
-        if (IsDlgButtonChecked(id)) return id;
-    return 0;
-}
-
 int CWnd::MessageBox(const CString& text, const CString& caption, UINT nType) {
     return KitMessageBox(this, text, caption, nType);
 }
 
-HICON CWnd::SetIcon(HICON hIcon, BOOL bBigIcon) {
-    HICON& slot = bBigIcon ? m_pImpl->dialog.bigIcon : m_pImpl->dialog.smallIcon;
-    HICON old = slot;
-    slot = hIcon;
+void CWnd::SetIcon(HICON hIcon, BOOL bBigIcon) {
+    (bBigIcon ? m_pImpl->dialog.bigIcon : m_pImpl->dialog.smallIcon) = hIcon;
     if (QWidget* f = m_pImpl->frame) {
-        QIcon icon;
-        // One icon is often set in both slots; its pictures go in once.
-        const HICON small = m_pImpl->dialog.smallIcon != m_pImpl->dialog.bigIcon ? m_pImpl->dialog.smallIcon : nullptr;
-        for (HICON h : {m_pImpl->dialog.bigIcon, small}) {
-            if (!h) continue;
-            for (const QSize& s : h->icon.availableSizes()) icon.addPixmap(h->icon.pixmap(s));
-        }
-        f->setWindowIcon(icon);
+        // The windows set one icon, with all its sizes, in both slots.
+        const HICON h = m_pImpl->dialog.bigIcon ? m_pImpl->dialog.bigIcon : m_pImpl->dialog.smallIcon;
+        f->setWindowIcon(h ? h->icon : QIcon());
         RefreshSysButtonIcon(this);
     }
-    return old;
 }
 
 QWidget* CWnd::GetSafeHwnd() const { return m_pImpl->widget; }
@@ -222,11 +198,6 @@ QWidget* CWnd::GetSafeHwnd() const { return m_pImpl->widget; }
 
 void CEdit::LimitText(int nChars) {
     if (auto* e = qobject_cast<QLineEdit*>(m_pImpl->widget)) e->setMaxLength(nChars > 0 ? nChars : 32767);
-}
-
-int CEdit::GetLimitText() const {
-    auto* e = qobject_cast<QLineEdit*>(m_pImpl->widget);
-    return e ? e->maxLength() : 0;
 }
 
 void CEdit::SetSel(int nStart, int nEnd, BOOL) {
@@ -242,16 +213,6 @@ void CEdit::SetSel(int nStart, int nEnd, BOOL) {
     }
 }
 
-void CEdit::GetSel(int& nStart, int& nEnd) const {
-    auto* e = qobject_cast<QLineEdit*>(m_pImpl->widget);
-    if (!e || !e->hasSelectedText()) {
-        nStart = nEnd = e ? e->cursorPosition() : 0;
-        return;
-    }
-    nStart = e->selectionStart();
-    nEnd = e->selectionEnd();
-}
-
 void CButton::SetCheck(int nCheck) {
     if (auto* b = qobject_cast<QAbstractButton*>(m_pImpl->widget)) b->setChecked(nCheck != 0);
 }
@@ -265,11 +226,9 @@ int CButton::GetCheck() const {
 
 COLORREF GetSysColor(int nIndex) {
     switch (nIndex) {
-    case COLOR_BTNFACE:
-    case COLOR_3DLIGHT: return RGB(212, 208, 200);
     case COLOR_BTNSHADOW: return RGB(128, 128, 128);
     case COLOR_BTNHIGHLIGHT: return RGB(255, 255, 255);
     case COLOR_3DDKSHADOW: return RGB(64, 64, 64);
-    default: return RGB(212, 208, 200);
+    default: return RGB(212, 208, 200);  // the face, and the 3-D light
     }
 }

@@ -33,9 +33,8 @@ void AskDetectableAutoRepeat() {
 
 bool HasDetectableAutoRepeat() {
     Display* d = QtDisplay();
-    if (!d) return false;
     int supported = 0;
-    return XkbGetDetectableAutoRepeat(d, &supported) && supported;
+    return d && XkbGetDetectableAutoRepeat(d, &supported) && supported;
 }
 
 }  // namespace kit_detail

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "kit/testing/Testing.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -53,18 +54,11 @@ void RunPendingModalHook(CDialog* dlg) {
     }
 }
 
-// What the kit asks of the tests: the erase of a paint they run, the body
-// scheduled for a modal loop, and the answer of a recorded message box.
+// What the kit asks of the tests: the body scheduled for a modal loop, and the
+// answer of a recorded message box.
 struct Hooks : KitHooks {
-    CWnd* painting = nullptr;  // the window a Render paints, which keeps its pending region
-    bool erase = true;
     std::vector<MessageBoxRecorder*> recorders;  // the last one made takes the boxes
     std::function<void(QAccessibleEvent*)> accessSpy;
-    bool PaintErase(CWnd* wnd, bool& e) override {
-        if (!painting || wnd != painting) return false;
-        e = erase;
-        return true;
-    }
     void ModalShown(CDialog* dlg) override { RunPendingModalHook(dlg); }
     bool MessageBox(CWnd* wnd, const QString& text, const QString& caption, UINT type, int& answer) override {
         if (recorders.empty()) return false;
@@ -96,15 +90,17 @@ Hooks& Installed() {
 void Render(CWnd& wnd, QImage& image, const QRegion& region, bool erase, bool children) {
     QWidget* w = Client(wnd);
     if (!w) return;
-    Hooks& hooks = Installed();
-    CWnd* const previous = std::exchange(hooks.painting, &wnd);
-    const bool previousErase = std::exchange(hooks.erase, erase);
+    // The paint erases as asked and leaves the window's pending update as it was: it
+    // erases with nothing pending, and not with a pending region that is not to be.
+    PaintState& paint = wnd.Impl()->paint;
+    const QRegion pending = std::exchange(paint.pending, erase ? QRegion() : QRegion(w->rect()));
+    const bool pendingErase = std::exchange(paint.pendingErase, false);
     QWidget::RenderFlags flags;
     if (children) flags |= QWidget::DrawChildren;
     const QPoint offset = region.isEmpty() ? QPoint() : region.boundingRect().topLeft();
     w->render(&image, offset, region, flags);
-    hooks.painting = previous;
-    hooks.erase = previousErase;
+    paint.pending = pending;
+    paint.pendingErase = pendingErase;
 }
 
 Qt::MouseButton QtButton(Button b) {
@@ -279,13 +275,21 @@ void SpyAccessEvents(std::function<void(QAccessibleEvent*)> spy) { Installed().a
 TextRecorder::TextRecorder() : m_previous(std::exchange(Installed().drawn, &texts)) {}
 TextRecorder::~TextRecorder() { Installed().drawn = m_previous; }
 
+namespace {
+const QTimer* FindTimer(CWnd& wnd, uintptr_t id) {
+    const auto& timers = wnd.Impl()->timers.byId;
+    auto it = timers.find(id);
+    return it == timers.end() ? nullptr : it->second.get();
+}
+}  // namespace
+
 bool IsTimerSet(CWnd& wnd, uintptr_t id) {
-    const QTimer* timer = wnd.Impl()->timers.Find(id);
+    const QTimer* timer = FindTimer(wnd, id);
     return timer && timer->isActive();
 }
 
 UINT TimerPeriod(CWnd& wnd, uintptr_t id) {
-    const QTimer* timer = wnd.Impl()->timers.Find(id);
+    const QTimer* timer = FindTimer(wnd, id);
     return timer ? UINT(timer->interval()) : 0;
 }
 
@@ -351,18 +355,18 @@ bool TriggerMenuItem(CWnd& wnd, UINT id) {
     return false;
 }
 
-bool TriggerSystemMenuItem(CWnd& wnd, UINT id) {
+namespace {
+
+// Opens the system menu as a user does and runs `inside` on it from the popup's
+// own loop, which `inside` must end; false if no popup opened.
+bool InSystemMenu(CWnd& wnd, std::function<void(QMenu*)> inside) {
     WndImpl* impl = wnd.Impl();
     if (!impl->dialog.HasSysMenu() || impl->InputBlocked() || !impl->frame) return false;
-    struct Outcome {
-        bool opened = false, chosen = false;
-    };
-    auto outcome = std::make_shared<Outcome>();
-    // The popup runs its own loop; the item is clicked from inside it.
-    QTimer::singleShot(0, impl->frame, [outcome, id] {
+    auto opened = std::make_shared<bool>(false);
+    QTimer::singleShot(0, impl->frame, [opened, inside = std::move(inside)] {
         if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-            outcome->opened = true;
-            outcome->chosen = ChooseInPopup(menu, id);
+            *opened = true;
+            inside(menu);
         }
     });
     if (QToolButton* button = impl->dialog.sysButton) {
@@ -373,7 +377,38 @@ bool TriggerSystemMenuItem(CWnd& wnd, UINT id) {
         SendKey(wnd, true, Qt::Key_Space, Qt::AltModifier, QStringLiteral(" "), false);
         SendKey(wnd, false, Qt::Key_Space, Qt::AltModifier, QStringLiteral(" "), false);
     }
-    return outcome->opened && outcome->chosen;
+    return *opened;
+}
+
+}  // namespace
+
+bool TriggerSystemMenuItem(CWnd& wnd, UINT id) {
+    bool chosen = false;
+    return InSystemMenu(wnd, [&chosen, id](QMenu* menu) { chosen = ChooseInPopup(menu, id); }) && chosen;
+}
+
+std::vector<MenuEntry> SystemMenuEntries(CWnd& wnd) {
+    std::vector<MenuEntry> entries;
+    InSystemMenu(wnd, [&entries](QMenu* menu) {
+        for (const QAction* a : menu->actions())
+            entries.push_back({a->isSeparator() ? 0u : a->data().toUInt(), a->text(), a->isEnabled()});
+        menu->close();
+    });
+    return entries;
+}
+
+int ControlId(const CWnd& control) { return control.Impl()->control.ctrlId; }
+
+bool IsChecked(CWnd& dlg, int id) {
+    CWnd* c = dlg.GetDlgItem(id);
+    auto* b = c ? qobject_cast<QAbstractButton*>(c->GetSafeHwnd()) : nullptr;
+    return b && b->isChecked();
+}
+
+int CheckedButton(CWnd& dlg, int first, int last) {
+    for (int id = first; id <= last; ++id)
+        if (IsChecked(dlg, id)) return id;
+    return 0;
 }
 
 CWnd* FocusIn(CWnd& wnd) {

@@ -150,6 +150,19 @@ FontCell ResolvedFont(const CFont& font);
 // command. False if there is no such enabled item.
 bool TriggerMenuItem(CWnd& wnd, UINT id);
 bool TriggerSystemMenuItem(CWnd& wnd, UINT id);
+// The system menu's items as the open popup shows them (opened as a user does, then
+// closed): command id (0 for a separator), text with its '&', whether it can be chosen.
+struct MenuEntry {
+    UINT id = 0;
+    QString text;
+    bool enabled = false;
+};
+std::vector<MenuEntry> SystemMenuEntries(CWnd& wnd);
+// A control's id; whether the button `id` of a dialog is checked, and which of the
+// buttons first..last is (0 if none), as the buttons themselves show it.
+int ControlId(const CWnd& control);
+bool IsChecked(CWnd& dlg, int id);
+int CheckedButton(CWnd& dlg, int first, int last);
 // The focused kit control (or the window itself) in the window, or null.
 CWnd* FocusIn(CWnd& wnd);
 

@@ -53,7 +53,7 @@ inline void ClickControl(CWnd& dlg, int id) {
 
 inline int FocusId(CWnd& dlg) {
     CWnd* f = kit::testing::FocusIn(dlg);
-    return f ? f->GetDlgCtrlID() : 0;
+    return f ? kit::testing::ControlId(*f) : 0;
 }
 
 }  // namespace dlgtest

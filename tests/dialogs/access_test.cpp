@@ -167,7 +167,7 @@ private slots:
             QCoreApplication::processEvents();
             QVERIFY(five->state().checked);
             QVERIFY(!Find(frame, QAccessible::RadioButton, "4 x 4")->state().checked);
-            QCOMPARE(d.GetCheckedRadioButton(IDC_SIZE_3, IDC_SIZE_10), IDC_SIZE_3 + 2);
+            QCOMPARE(kit::testing::CheckedButton(d, IDC_SIZE_3, IDC_SIZE_10), IDC_SIZE_3 + 2);
             QCOMPARE(QString::fromStdString(d.GetDlgItemText(IDC_STEPS).Bytes()),
                      QString::number(TrainingThreshold(5)));
         });

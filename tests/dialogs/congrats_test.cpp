@@ -140,7 +140,7 @@ void CongratsTest::nameBoxHasFocusAndTakesTen() {
     QString shown;
     const int result = RunModal(dlg, [&](CDialog& d) {
         focus = FocusId(d);
-        limit = static_cast<CEdit*>(d.GetDlgItem(IDC_PLAYER_NAME))->GetLimitText();
+        if (auto* e = qobject_cast<QLineEdit*>(WidgetOf(d, IDC_PLAYER_NAME))) limit = e->maxLength();
         kit::testing::TypeText(d, "ABCDEFGHIJ");
         kit::testing::TypeText(d, "K");
         shown = NameOf(d);

@@ -32,8 +32,7 @@ bool TakesInput(const CDlgItemTemplate& t) {
     case CtlKind::PushButton:
     case CtlKind::FlatPushButton:
     case CtlKind::Edit:
-    case CtlKind::AutoRadioButton:
-    case CtlKind::AutoCheckBox: return true;
+    case CtlKind::AutoRadioButton: return true;
     default: return false;
     }
 }
@@ -87,7 +86,7 @@ void HitTest::controlsAnswerThePointer() {
         } else {
             QVERIFY2(dlg.commands == QList<int>{t.id}, qPrintable(what + " sent no command"));
         }
-        if (t.kind == CtlKind::AutoRadioButton) QVERIFY(dlg.IsDlgButtonChecked(t.id));
+        if (t.kind == CtlKind::AutoRadioButton) QVERIFY(kit::testing::IsChecked(dlg, t.id));
     }
     QCOMPARE(tried, controls);
     dlg.DestroyWindow();

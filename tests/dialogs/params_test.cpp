@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The parameters dialog through its real window: step buttons, size presets,
 // the two checks and what the main window does with the result.
+#include <QLineEdit>
 #include <QtTest>
 
 #include "DialogTestSupport.h"
@@ -23,7 +24,7 @@ const char* const kRange = "Please enter an integer between 1 and 10000.";
 QString BoxText(CDialog& d) { return QString::fromStdString(d.GetDlgItemText(IDC_STEPS).Bytes()); }
 
 int CheckedSize(CDialog& d) {
-    const int id = d.GetCheckedRadioButton(IDC_SIZE_3, IDC_SIZE_10);
+    const int id = kit::testing::CheckedButton(d, IDC_SIZE_3, IDC_SIZE_10);
     return id ? id - IDC_SIZE_3 : -1;
 }
 
@@ -256,7 +257,10 @@ void ParamsTest::failedChecks() {
         QCoreApplication::processEvents();
         stillOpen = d.m_nModalResult == -1;  // not ended
         focus = FocusId(d);
-        static_cast<CEdit*>(d.GetDlgItem(IDC_STEPS))->GetSel(selStart, selEnd);
+        if (auto* e = qobject_cast<QLineEdit*>(WidgetOf(d, IDC_STEPS))) {  // the caret when nothing is selected
+            selStart = e->hasSelectedText() ? e->selectionStart() : e->cursorPosition();
+            selEnd = e->hasSelectedText() ? e->selectionEnd() : e->cursorPosition();
+        }
         text = BoxText(d);
         size = CheckedSize(d);
         d.EndDialog(IDCANCEL);

@@ -101,7 +101,9 @@ settle() {
 
 # The game is started first, on a session whose screen-reader flag is off: the
 # reader that comes after it must hear it, and keep its own keys.
-"$make_slot" 3 3 2
+# At 7 s the won game is first by total against any seeded table (none is below
+# 60), so the hot ten open at that view whatever the load.
+"$make_slot" 3 3 2 7
 start_game
 wait_drawn
 start_orca
@@ -132,7 +134,7 @@ if echo "$step_said" | tr '|' '\n' | grep -qE '^[0-9]+\.$'; then fail "a row was
 xdotool key 1
 heard "^Игра отложена в ячейку 1\. Новое поле 4 на 4\. Пустая клетка: ряд 4, столбец 4\.$"
 xdotool key 3
-heard "^Продолжена игра из ячейки 3\. Поле 3 на 3, число ходов 5, время 57 сек\. Пустая клетка: ряд 3, столбец 1\.$"
+heard "^Продолжена игра из ячейки 3\. Поле 3 на 3, число ходов 5, время 7 сек\. Пустая клетка: ряд 3, столбец 1\.$"
 xdotool key Right
 heard "^Нет фишки слева\.$"
 # A move: the tile's number, then its place.
@@ -141,9 +143,8 @@ heard "^7\.$"
 heard "^ряд 3, столбец 1\.$"
 xdotool key Left
 # The congratulation takes the keyboard at once; the last move and the win are
-# heard when the reader comes back to the board. The places by time and by total
-# depend on how long the game took on a loaded machine against the clock-seeded tables.
-heard "^Поздравление dialog ТЫ В ГОРЯЧЕЙ ДЕСЯТКЕ ! [0-9]+ место по общему итогу 1 место по количеству ходов [0-9]+ место по времени Введи свое имя:"
+# heard when the reader comes back to the board.
+heard "^Поздравление dialog ТЫ В ГОРЯЧЕЙ ДЕСЯТКЕ ! 1 место по общему итогу 1 место по количеству ходов [0-9]+ место по времени Введи свое имя:"
 heard "^Введи свое имя: text"
 settle
 echo "congratulation: $step_said"

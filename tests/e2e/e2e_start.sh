@@ -9,12 +9,39 @@ start_game
 wait_drawn  # the drawn outer frame: dark shadow at the client's bottom-right pixel
 [ -f GamesFiles/Results.RES ] || fail "no GamesFiles/Results.RES"
 [ "$("$xprobe" pixel "$wid" 1 $((menubar + 1)))" = "255 255 255" ] || fail "client frame highlight missing"
+# The first frame is painted before the window is mapped, and its first expose finds
+# it in the buffer; a later expose paints it anew: both show the same pixels.
+same_when_repainted() {
+    # The part of the window on the 1024 x 768 screen.
+    local x=$((X < 0 ? -X : 0)) y=$((Y < 0 ? -Y : 0)) first cover_pid
+    local w=$(((X + WIDTH > 1024 ? 1024 - X : WIDTH) - x)) h=$(((Y + HEIGHT > 768 ? 768 - Y : HEIGHT) - y))
+    first=$("$xprobe" hash "$wid" $x $y $w $h)
+    "$xprobe" cover $((X + x)) $((Y + y)) $w $h >/dev/null &
+    cover_pid=$!
+    wait_for changed "$wid" $x $y $w $h "$first" || fail "$1: the cover window did not come over the game"
+    kill "$cover_pid"
+    wait "$cover_pid" 2>/dev/null || true
+    wait_for hashes_to "$wid" $x $y $w $h "$first" || fail "$1: the first frame differs from a repaint"
+}
+same_when_repainted "scale 1"
+
 # Every save writes a new file and renames it over the old one: a new inode.
 before=$(stat -c %i GamesFiles/Results.RES)
 "$xprobe" close "$wid"
 wait_game_end
 [ "$status" -eq 0 ] || fail "exit status $status"
 [ "$(stat -c %i GamesFiles/Results.RES)" != "$before" ] || fail "close box did not save the tables"
+
+# At scale 2 as well (the window is wider than the screen: what shows of it is compared).
+QT_SCALE_FACTOR=2 "$tilvara" &
+game_pid=$!
+wid=$(find_window '^Tilvara$' 20) || fail "scale 2: no window"
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+drawn2() { [ "$("$xprobe" pixel "$wid" $((X < 0 ? 2 - X : 2)) $((HEIGHT - 644)) 2>/dev/null)" = "255 255 255" ]; }
+wait_for drawn2 || fail "scale 2: window not drawn"
+same_when_repainted "scale 2"
+"$xprobe" close "$wid"
+wait_game_end
 
 # Started where it may not make its data folder: one message, the real reason (the
 # folder), and then the window; not first that another copy may be using the folder.

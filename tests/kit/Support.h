@@ -7,14 +7,20 @@
 #include "kit/Dialog.h"
 #include "kit/testing/Testing.h"
 
-inline const CDialogTemplate& PlainTemplate() {
+// A template's id once it is registered: dialogs are built from their template's id.
+inline UINT Registered(const CDialogTemplate& t) {
+    RegisterDialogTemplate(t);
+    return t.id;
+}
+
+inline UINT PlainTemplate() {
     static const CDialogTemplate t{900, "Probe", 0, 0, 100, 60, WS_POPUP | WS_CAPTION | WS_SYSMENU};
-    return t;
+    return Registered(t);
 }
 
 class CPaintProbe : public CDialog {
 public:
-    explicit CPaintProbe(const CDialogTemplate& t = PlainTemplate()) : CDialog(t) {}
+    CPaintProbe() : CDialog(PlainTemplate()) {}
     std::function<void(CDC&)> paint;
     void OnPaint() {
         CPaintDC dc(this);

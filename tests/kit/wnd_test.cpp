@@ -34,10 +34,10 @@ public:
         Default();
     }
     void OnTimer(uintptr_t id) { log << QString("timer-%1").arg(id); }
-    void OnLButtonDown(UINT flags, CPoint p) { log << QString("ldown %1,%2 %3").arg(p.x).arg(p.y).arg(flags); }
+    void OnLButtonDown(UINT, CPoint p) { log << QString("ldown %1,%2").arg(p.x).arg(p.y); }
     void OnLButtonUp(UINT, CPoint p) { log << QString("lup %1,%2").arg(p.x).arg(p.y); }
     void OnRButtonDown(UINT, CPoint p) { log << QString("rdown %1,%2").arg(p.x).arg(p.y); }
-    void OnMouseMove(UINT flags, CPoint p) { log << QString("move %1,%2 %3").arg(p.x).arg(p.y).arg(flags); }
+    void OnMouseMove(UINT, CPoint p) { log << QString("move %1,%2").arg(p.x).arg(p.y); }
     void OnKeyDown(UINT c, UINT n, UINT f) {
         log << QString("down %1 %2 %3").arg(QChar(c)).arg(n).arg((f & KF_REPEAT) ? "rep" : "new");
     }
@@ -170,8 +170,7 @@ void WndTest::mouseInClientCoordinates() {
     MouseDown(*dlg, {30, 20});
     MouseUp(*dlg, {30, 20});
     MouseDown(*dlg, {7, 8}, Button::Right);  // the pointer moves there first
-    QCOMPARE(dlg->log, (QStringList{"move 30,20 0", QString("ldown 30,20 %1").arg(MK_LBUTTON), "lup 30,20",
-                                    "move 7,8 0", "rdown 7,8"}));
+    QCOMPARE(dlg->log, (QStringList{"move 30,20", "ldown 30,20", "lup 30,20", "move 7,8", "rdown 7,8"}));
 }
 
 void WndTest::virtualKeys_data() {
@@ -190,8 +189,8 @@ void WndTest::virtualKeys_data() {
     QTest::newRow("X11 keycode wins over layout") << 0x0421 << 41u << QString::fromUtf8("с") << uint('F');
     QTest::newRow("X11 keycode H") << int(Qt::Key_H) << 43u << "h" << uint('H');
     QTest::newRow("digit") << int(Qt::Key_7) << 0u << "7" << uint('7');
-    QTest::newRow("Return") << int(Qt::Key_Return) << 0u << "\r" << uint(VK_RETURN);
-    QTest::newRow("F1") << int(Qt::Key_F1) << 0u << "" << uint(VK_F1);
+    QTest::newRow("Page Down") << int(Qt::Key_PageDown) << 0u << "" << uint(VK_NEXT);
+    QTest::newRow("Space") << int(Qt::Key_Space) << 0u << " " << uint(VK_SPACE);
 }
 
 void WndTest::virtualKeys() {

@@ -122,7 +122,7 @@ private slots:
             QVERIFY2(text.contains(Full("GamesFiles/Results.RES") + ": " + reason), qPrintable(text));
             QVERIFY2(text.endsWith("Закрыть игру без сохранения таблиц результатов?"), qPrintable(text));
             // No (by Enter): everything as before, the clock going on.
-            QVERIFY(dlg.IsCreated());
+            QVERIFY(dlg.GetSafeHwnd());
             QCOMPARE(dlg.Game().m_bRunning, 1);
             QVERIFY(kit::testing::IsTimerSet(dlg, 1));
             QCOMPARE(kit::testing::TimerPeriod(dlg, 1), 1000u);

@@ -350,7 +350,7 @@ private slots:
             if (dlg.IsModalRunning()) dlg.EndDialog(-2);  // the way out did not work
         });
         QCOMPARE(result, how == "enter" || how == "exit" ? IDOK : IDCANCEL);
-        QVERIFY(!kit::testing::IsTimerSet(dlg, 1) || !dlg.IsCreated());
+        QVERIFY(!kit::testing::IsTimerSet(dlg, 1) || !dlg.GetSafeHwnd());
         const auto bytes = ReadFileBytes("GamesFiles/Results.RES");
         const std::string text(bytes.begin(), bytes.end());
         QCOMPARE(text.find("Changed") != std::string::npos, saves);
@@ -359,17 +359,17 @@ private slots:
 
     void systemMenuHasTheAboutItem() {
         auto dlg = OpenMainWindow();
-        CMenu* menu = dlg->GetSystemMenu(FALSE);
-        QVERIFY(menu);
-        const UINT count = menu->GetMenuItemCount();
-        QCOMPARE(menu->GetMenuItemID(int(count) - 1), IDM_ABOUTBOX);
-        QCOMPARE(menu->GetMenuItemID(int(count) - 2), 0u);  // separator
-        QVERIFY(menu->GetMenuState(SC_SIZE, MF_BYCOMMAND) & MF_GRAYED);
-        QVERIFY(menu->GetMenuState(SC_MAXIMIZE, MF_BYCOMMAND) & MF_GRAYED);
-        QVERIFY(!(menu->GetMenuState(SC_MINIMIZE, MF_BYCOMMAND) & MF_GRAYED));
-        CString text;
-        menu->GetMenuString(IDM_ABOUTBOX, text, MF_BYCOMMAND);
-        QCOMPARE(text, CString("&About Tilvara..."));
+        const std::vector<kit::testing::MenuEntry> items = kit::testing::SystemMenuEntries(*dlg);
+        QCOMPARE(items.size(), size_t(9));
+        QCOMPARE(items[8].id, UINT(IDM_ABOUTBOX));
+        QCOMPARE(items[7].id, 0u);  // separator
+        QCOMPARE(items[2].id, UINT(SC_SIZE));
+        QVERIFY(!items[2].enabled);
+        QCOMPARE(items[4].id, UINT(SC_MAXIMIZE));
+        QVERIFY(!items[4].enabled);
+        QCOMPARE(items[3].id, UINT(SC_MINIMIZE));
+        QVERIFY(items[3].enabled);
+        QCOMPARE(items[8].text, QString("&About Tilvara..."));
         dlg->DestroyWindow();
     }
 };

@@ -309,7 +309,7 @@ private slots:
             kit::testing::KeyRelease(d, Qt::Key_Return);
             if (inDialog) {
                 if (QTest::qWaitFor([own] { return QGuiApplication::focusWindow() == own->windowHandle(); }))
-                    if (CWnd* f = kit::testing::FocusIn(d)) focusAfterBox = f->GetDlgCtrlID();
+                    if (CWnd* f = kit::testing::FocusIn(d)) focusAfterBox = kit::testing::ControlId(*f);
                 d.EndDialog(IDCANCEL);
             }
         });
