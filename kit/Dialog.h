@@ -122,7 +122,6 @@ public:
 
     void GotoDlgCtrl(CWnd* pWndCtrl);  // focus, and for an edit box select all
 
-    const CDialogTemplate* GetTemplate() const;
     CWnd* GetOwnerForModal() const;
     bool IsModalRunning() const;  // inside DoModal and not yet ended
 

@@ -48,13 +48,6 @@ constexpr UINT WM_RBUTTONDOWN = 0x0204;
 constexpr UINT WM_RBUTTONUP = 0x0205;
 constexpr UINT WM_MOUSELEAVE = 0x02A3;  // the pointer left the client area (tracking is always on)
 
-// Mouse message flags (nFlags).
-constexpr UINT MK_LBUTTON = 0x0001;
-constexpr UINT MK_RBUTTON = 0x0002;
-constexpr UINT MK_SHIFT = 0x0004;
-constexpr UINT MK_CONTROL = 0x0008;
-constexpr UINT MK_MBUTTON = 0x0010;
-
 // Key message nFlags: bit 14 = key was already down (an auto-repeated press).
 constexpr UINT KF_REPEAT = 0x4000;
 
@@ -91,36 +84,19 @@ constexpr UINT MF_STRING = 0x0000;
 constexpr UINT MF_GRAYED = 0x0001;
 constexpr UINT MF_DISABLED = 0x0002;
 constexpr UINT MF_SEPARATOR = 0x0800;
-constexpr UINT MENU_ITEM_NOT_FOUND = 0xFFFFFFFFu;
 
 // ---- DrawText formats -----------------------------------------------------
 constexpr UINT DT_TOP = 0x0000;
 constexpr UINT DT_LEFT = 0x0000;
 constexpr UINT DT_CENTER = 0x0001;
-constexpr UINT DT_RIGHT = 0x0002;
 constexpr UINT DT_VCENTER = 0x0004;
-constexpr UINT DT_BOTTOM = 0x0008;
-constexpr UINT DT_WORDBREAK = 0x0010;
 constexpr UINT DT_SINGLELINE = 0x0020;
-constexpr UINT DT_NOCLIP = 0x0100;
-constexpr UINT DT_CALCRECT = 0x0400;
-constexpr UINT DT_NOPREFIX = 0x0800;
 constexpr UINT ETO_CLIPPED = 0x0004;
 
 // ---- DrawEdge ---------------------------------------------------------------
-constexpr UINT BDR_RAISEDOUTER = 0x0001;
-constexpr UINT BDR_SUNKENOUTER = 0x0002;
-constexpr UINT BDR_RAISEDINNER = 0x0004;
-constexpr UINT BDR_SUNKENINNER = 0x0008;
-constexpr UINT EDGE_RAISED = BDR_RAISEDOUTER | BDR_RAISEDINNER;
-constexpr UINT EDGE_SUNKEN = BDR_SUNKENOUTER | BDR_SUNKENINNER;
-constexpr UINT BF_LEFT = 0x0001;
-constexpr UINT BF_TOP = 0x0002;
-constexpr UINT BF_RIGHT = 0x0004;
-constexpr UINT BF_BOTTOM = 0x0008;
-constexpr UINT BF_RECT = BF_LEFT | BF_TOP | BF_RIGHT | BF_BOTTOM;
-constexpr UINT BF_MIDDLE = 0x0800;  // fill the inside with the face colour
-constexpr UINT BF_ADJUST = 0x2000;  // shrink the rectangle by the edges drawn
+constexpr UINT EDGE_RAISED = 0x0005;
+constexpr UINT EDGE_SUNKEN = 0x000A;
+constexpr UINT BF_RECT = 0x000F;  // all four sides
 
 // ---- device context ---------------------------------------------------------
 constexpr int TRANSPARENT = 1;

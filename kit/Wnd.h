@@ -152,7 +152,7 @@ public:
     CString GetWindowText() const;
     void SetDlgItemText(int nID, const CString& text);
     CString GetDlgItemText(int nID) const;
-    BOOL IsWindowEnabled() const;  // a dialog: no modal window it owns runs
+    BOOL IsWindowEnabled() const;  // a dialog's control
     BOOL IsIconic() const;
 
     // Modal box owned by this window; returns IDOK (or the button pressed).

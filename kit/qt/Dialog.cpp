@@ -25,12 +25,9 @@
 using namespace kit_detail;
 
 // The running modal dialogs, innermost last.
-static std::vector<CDialog*>& ModalStack() {
-    static std::vector<CDialog*> stack;
-    return stack;
-}
+static std::vector<CDialog*> g_modalStack;
 
-CDialog* kit_detail::InnermostModal() { return ModalStack().empty() ? nullptr : ModalStack().back(); }
+CDialog* kit_detail::InnermostModal() { return g_modalStack.empty() ? nullptr : g_modalStack.back(); }
 
 // ---- CDialog --------------------------------------------------------------------
 
@@ -82,22 +79,19 @@ void CDialog::DefWindowProc(const CMessage& m) {
         CWnd::DefWindowProc(m);
 }
 
-const CDialogTemplate* CDialog::GetTemplate() const { return FindDialogTemplate(m_nIDTemplate); }
-
 CWnd* CDialog::GetOwnerForModal() const {
     if (m_pParentWnd && m_pParentWnd->Impl()->frame) return m_pParentWnd;
     if (CWnd* main = AfxGetMainWnd(); main && main != this && main->Impl()->frame) return main;
-    for (auto it = ModalStack().rbegin(); it != ModalStack().rend(); ++it)
-        if (*it != this) return *it;
-    return nullptr;
+    return InnermostModal();  // a dialog joins the stack only once its window exists
 }
 
 bool CDialog::IsModalRunning() const { return m_pImpl->dialog.loop != nullptr && !m_pImpl->dialog.ended; }
 
 // Builds the window from the template and runs OnInitDialog; false if it ended meanwhile.
-static bool CreateDialogWindow(CDialog* dlg, bool modal) {
+static bool CreateDialogWindow(CDialog* dlg, UINT idTemplate, bool modal) {
+    const CDialogTemplate* tmpl = FindDialogTemplate(idTemplate);
+    if (!tmpl) throw CException("Dialog template " + std::to_string(idTemplate) + " is missing.");
     EnsureKitInit();
-    const CDialogTemplate* tmpl = dlg->GetTemplate();  // DoModal and Create made sure there is one
     WndImpl* impl = dlg->Impl();
     CWnd* owner = dlg->GetOwnerForModal();
     QWidget* ownerFrame = owner ? owner->Impl()->frame.data() : nullptr;
@@ -153,17 +147,16 @@ static bool CreateDialogWindow(CDialog* dlg, bool modal) {
 
 int CDialog::DoModal() {
     m_nModalResult = -1;
-    if (!GetTemplate()) throw CException("Dialog template " + std::to_string(m_nIDTemplate) + " is missing.");
-    if (!CreateDialogWindow(this, true)) {
+    if (!CreateDialogWindow(this, m_nIDTemplate, true)) {
         DestroyFrame(this, true);
         return m_nModalResult;  // -1 unless EndDialog came during the initialisation
     }
     CWnd* owner = m_pImpl->parent;
     QPointer<QWidget> ownerFrame = owner ? owner->Impl()->frame.data() : nullptr;
     if (owner) ++owner->Impl()->modalOwnedCount;
-    ModalStack().push_back(this);
+    g_modalStack.push_back(this);
     QWidget* frame = m_pImpl->frame;
-    WriteWindowManagerHints(static_cast<FrameWidget*>(frame), GetTemplate()->style);
+    WriteWindowManagerHints(static_cast<FrameWidget*>(frame), m_pImpl->dialog.windowStyle);
     frame->show();
     frame->raise();
     frame->activateWindow();
@@ -174,7 +167,7 @@ int CDialog::DoModal() {
         loop.exec(QEventLoop::DialogExec);
         m_pImpl->dialog.loop = nullptr;
     }
-    ModalStack().erase(std::remove(ModalStack().begin(), ModalStack().end(), this), ModalStack().end());
+    g_modalStack.erase(std::remove(g_modalStack.begin(), g_modalStack.end(), this), g_modalStack.end());
     if (owner) --owner->Impl()->modalOwnedCount;
     DestroyFrame(this, true);
     if (ownerFrame) ownerFrame->activateWindow();
@@ -192,9 +185,8 @@ void CDialog::EndDialog(int nResult) {
 
 BOOL CDialog::Create() {
     if (m_pImpl->frame) return FALSE;
-    if (!GetTemplate()) throw CException("Dialog template " + std::to_string(m_nIDTemplate) + " is missing.");
-    if (!CreateDialogWindow(this, false)) return m_pImpl->frame ? TRUE : FALSE;
-    WriteWindowManagerHints(static_cast<FrameWidget*>(m_pImpl->frame.data()), GetTemplate()->style);
+    if (!CreateDialogWindow(this, m_nIDTemplate, false)) return m_pImpl->frame ? TRUE : FALSE;
+    WriteWindowManagerHints(static_cast<FrameWidget*>(m_pImpl->frame.data()), m_pImpl->dialog.windowStyle);
     m_pImpl->frame->show();
     return TRUE;
 }

@@ -6,9 +6,7 @@ namespace kit_detail {
 
 // Sets the kit's look on the running QApplication once.
 void EnsureKitInit();
-// On X11: asks the server to repeat a held key by presses alone, and whether
-// it does so for the program's connection.
+// On X11: asks the server to repeat a held key by presses alone.
 void AskDetectableAutoRepeat();
-bool HasDetectableAutoRepeat();
 
 }  // namespace kit_detail

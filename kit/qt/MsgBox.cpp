@@ -23,8 +23,7 @@ static QString AppName() {
 
 int KitMessageBox(CWnd* pOwner, const CString& text, const CString& caption, UINT nType) {
     EnsureKitInit();
-    CWnd* owner = pOwner;
-    if (owner && owner->Impl()->control.isControl) owner = owner->GetParent();
+    CWnd* owner = pOwner;  // a window's own MessageBox, or null
     if (!owner || !owner->Impl()->frame) owner = InnermostModal();
     if (!owner || !owner->Impl()->frame) owner = AfxGetMainWnd();
     if (owner && !owner->Impl()->frame) owner = nullptr;

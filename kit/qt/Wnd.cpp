@@ -171,10 +171,7 @@ CString CWnd::GetDlgItemText(int nID) const {
     return c ? c->GetWindowText() : CString();
 }
 
-BOOL CWnd::IsWindowEnabled() const {
-    if (m_pImpl->control.isControl) return m_pImpl->widget && m_pImpl->widget->isEnabled();
-    return !m_pImpl->InputBlocked();
-}
+BOOL CWnd::IsWindowEnabled() const { return m_pImpl->widget && m_pImpl->widget->isEnabled(); }
 
 BOOL CWnd::IsIconic() const { return m_pImpl->frame && m_pImpl->frame->isMinimized(); }
 

@@ -13,28 +13,14 @@
 
 namespace kit_detail {
 
-namespace {
-
-Display* QtDisplay() {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->display() : nullptr;
-}
-
-}  // namespace
-
 void AskDetectableAutoRepeat() {
-    if (Display* d = QtDisplay()) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (Display* d = x11 ? x11->display() : nullptr) {
         int supported = 0;
         // Waits for the server's reply, so the request is sent when it returns.
         XkbSetDetectableAutoRepeat(d, 1, &supported);
     }
-}
-
-bool HasDetectableAutoRepeat() {
-    Display* d = QtDisplay();
-    int supported = 0;
-    return d && XkbGetDetectableAutoRepeat(d, &supported) && supported;
 }
 
 }  // namespace kit_detail

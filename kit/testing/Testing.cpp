@@ -189,6 +189,7 @@ QRegion RenderUpdate(CWnd& wnd, QImage& image) {
 }
 
 CDialog* ActiveModalDialog() { return InnermostModal(); }
+bool TakesInput(CWnd& wnd) { return !wnd.Impl()->InputBlocked(); }
 
 int RunModal(CDialog& dlg, std::function<void(CDialog&)> body) {
     Installed();
@@ -298,8 +299,6 @@ bool FireTimer(CWnd& wnd, uintptr_t id) {
     wnd.SendMessage({.message = WM_TIMER, .id = id});
     return true;
 }
-
-bool DetectableAutoRepeat() { return HasDetectableAutoRepeat(); }
 
 QWidget* FrameWidget(CWnd& wnd) { return wnd.Impl()->frame; }
 

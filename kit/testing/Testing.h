@@ -59,6 +59,8 @@ QRegion RenderUpdate(CWnd& wnd, QImage& image);
 
 // The innermost dialog whose DoModal is running, or null.
 CDialog* ActiveModalDialog();
+// False while a modal window that `wnd` owns runs.
+bool TakesInput(CWnd& wnd);
 // Runs `body` from inside DoModal once the window is shown; returns DoModal's
 // result. If body does not end the dialog, the test must do it later.
 int RunModal(CDialog& dlg, std::function<void(CDialog&)> body);

@@ -165,13 +165,13 @@ void DialogTest::doModalFromTimerAndOwnerBlocked() {
         sawModal = kit::testing::ActiveModalDialog() == &d;
         // The owner takes no input meanwhile.
         kit::testing::KeyPress(main, Qt::Key_F, {}, "f");
-        QVERIFY(!main.IsWindowEnabled());
+        QVERIFY(!kit::testing::TakesInput(main));
         d.EndDialog(42);
     });
     QCOMPARE(result, 42);
     QVERIFY(sawModal);
     QVERIFY(main.log.isEmpty());
-    QVERIFY(main.IsWindowEnabled());
+    QVERIFY(kit::testing::TakesInput(main));
     QVERIFY(!params.GetSafeHwnd());  // the window lives only as long as DoModal
 }
 
