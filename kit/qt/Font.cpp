@@ -183,8 +183,9 @@ static void ResolveFont(FontData& d, int height, int width, int w, bool italic, 
     d.weight = w;
 }
 
-void MakeFont(FontData& d, int height, int width, int weight, bool italic, bool underline, bool strikeOut,
-              const char* face) {
+// Fills a FontData for the old creation parameters.
+static void MakeFont(FontData& d, int height, int width, int weight, bool italic, bool underline, bool strikeOut,
+                     const char* face) {
     const int w = weight <= 0 ? 400 : std::clamp(weight, 1, 1000);
     static auto& cache = *new std::map<FontKey, FontData>;
     const FontKey key{height, width, w, italic, underline, strikeOut, MapFace(face)};
