@@ -208,12 +208,8 @@ int RunApplication(CWinApp& app, int argc, char** argv) {
     // startup id out of the environment meanwhile, which must not change under a
     // reader, so a start that hands one over reads the configuration in turn.
     std::setlocale(LC_ALL, "");
-    const auto set = [](const char* name) {
-        const char* v = std::getenv(name);
-        return v && *v;
-    };
     std::thread fontConfig;
-    if (!set("DESKTOP_STARTUP_ID") && !set("XDG_ACTIVATION_TOKEN")) fontConfig = std::thread([] { FcInit(); });
+    if (ActivationTokenOfThisStart().empty()) fontConfig = std::thread([] { FcInit(); });
     QApplication qapp(argc, argv);
     if (fontConfig.joinable()) {
         fontConfig.join();
@@ -227,7 +223,6 @@ int RunApplication(CWinApp& app, int argc, char** argv) {
     if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
     // Qt set the locale from the environment again, the messages' part included.
     i18n::ReapplyCatalogue();
-    QCoreApplication::setApplicationName(Utf8ToQ(app.m_pszAppName));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.tilvara.Tilvara"));
     EnsureKitInit();
     FirstFrame firstFrame;
