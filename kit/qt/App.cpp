@@ -169,15 +169,11 @@ void EnsureKitInit() {
     // One fixed classic light look, whatever the desktop's theme (and Qt's -style).
     if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(new KitStyle(style));
     const QColor face = ToColor(GetSysColor(COLOR_BTNFACE));
+    // Made from the face, the palette has it for windows and buttons, black texts and a
+    // white light already; the other roles take the classic colours.
     QPalette pal(face);
-    pal.setColor(QPalette::Window, face);
-    pal.setColor(QPalette::Button, face);
     pal.setColor(QPalette::Base, Qt::white);
     pal.setColor(QPalette::AlternateBase, face);
-    pal.setColor(QPalette::WindowText, Qt::black);
-    pal.setColor(QPalette::Text, Qt::black);
-    pal.setColor(QPalette::ButtonText, Qt::black);
-    pal.setColor(QPalette::Light, Qt::white);
     pal.setColor(QPalette::Midlight, face);
     pal.setColor(QPalette::Mid, QColor(160, 160, 160));
     pal.setColor(QPalette::Dark, QColor(128, 128, 128));
