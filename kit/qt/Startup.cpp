@@ -169,14 +169,10 @@ bool DisplayReachable(int argc, char** argv) {
             tried.push_back("wayland");
         tried.push_back("xcb");
     } else {
-        for (size_t at = 0; at <= platform.size();) {
-            size_t next = platform.find(';', at);
-            if (next == std::string::npos) next = platform.size();
-            std::string name = platform.substr(at, next - at);
-            name = name.substr(0, name.find(':'));  // the plugin's own options follow a colon
+        for (const QString& part : QString::fromStdString(platform).split(u';')) {
+            std::string name = part.section(u':', 0, 0).toStdString();  // the plugin's own options follow a colon
             if (name == "wayland-egl") name = "wayland";
             if (!name.empty()) tried.push_back(name);
-            at = next + 1;
         }
     }
 
