@@ -32,7 +32,7 @@ using namespace kit_detail;
 
 static CWinApp* g_app = nullptr;
 
-CWinApp::CWinApp(const char* appName) : m_pszAppName(appName) { g_app = this; }
+CWinApp::CWinApp() { g_app = this; }
 
 CWinApp::~CWinApp() {
     if (g_app == this) g_app = nullptr;
@@ -190,7 +190,6 @@ void EnsureKitInit() {
     // Windows end through DoModal, not by closing the last one.
     QApplication::setQuitOnLastWindowClosed(false);
     QCoreApplication::setApplicationName(QStringLiteral("Tilvara"));
-    if (g_app && g_app->m_pszAppName) QCoreApplication::setApplicationName(Utf8ToQ(g_app->m_pszAppName));
 }
 
 }  // namespace kit_detail
