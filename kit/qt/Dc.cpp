@@ -4,6 +4,8 @@
 #include <QFontMetrics>
 #include <QGlyphRun>
 #include <QHash>
+#include <QPainter>
+#include <QRegion>
 #include <QTextLayout>
 #include <QWidget>
 #include <algorithm>
@@ -12,7 +14,6 @@
 
 #include "kit/Wnd.h"
 #include "kit/qt/Convert.h"
-#include "kit/qt/DcData.h"
 #include "kit/qt/Font.h"
 #include "kit/qt/Hooks.h"
 #include "kit/qt/Image.h"
@@ -24,40 +25,29 @@ namespace kit_detail {
 
 // ---- DC state -------------------------------------------------------------------------
 
-QPainter* DcData::Painter() {
-    if (!valid) return nullptr;
-    if (!memory) return painter;
-    if (!bitmap || !bitmap->Data() || bitmap->Data()->image.isNull()) return nullptr;
-    if (!memPainter) {
-        memPainter = std::make_unique<QPainter>(&bitmap->Data()->image);
-        fontApplied = false;
+struct DcData {
+    QPainter* painter = nullptr;  // the window's active paint; null for a memory DC
+    bool memory = false;
+    CBitmap* bitmap = nullptr;    // memory DC: the selected bitmap
+    const CFont* font = nullptr;  // null = default font
+    COLORREF textColor = RGB(0, 0, 0);
+    COLORREF bkColor = RGB(255, 255, 255);
+    int bkMode = OPAQUE;
+    // A window's paint: Qt clips it to the update region, so a call drawing wholly
+    // outside it is skipped, as the old platform's clipping did cheaply.
+    // A paint of the whole window checks nothing.
+    QRegion update;
+    bool clipped = false;
+
+    // One pixel of margin: on a fractionally scaled screen an edge that falls inside a
+    // device pixel reaches the pixel that the region's edge shares with it.
+    bool Visible(const QRect& bounds) const {
+        // QRegion tests its bounding rectangle first, and stops there for a single one.
+        return !clipped || update.intersects(bounds.normalized().adjusted(-1, -1, 1, 1));
     }
-    return memPainter.get();
-}
-
-void DcData::EndMemPainter() {
-    if (memPainter) {
-        memPainter->end();
-        memPainter.reset();
-    }
-    fontApplied = false;
-}
-
-void DcData::ApplyFont(QPainter* p, const QFont& font) {
-    if (fontApplied && appliedFont.isCopyOf(font)) return;
-    p->setFont(font);
-    appliedFont = font;
-    fontApplied = true;
-}
-
-// One pixel of margin: on a fractionally scaled screen an edge that falls inside a
-// device pixel reaches the pixel that the region's edge shares with it.
-bool DcData::Visible(const QRect& bounds) const {
-    // QRegion tests its bounding rectangle first, and stops there for a single one.
-    return !clipped || update.intersects(bounds.normalized().adjusted(-1, -1, 1, 1));
-}
-
-QPainter* DcData::PainterFor(const QRect& bounds) { return Visible(bounds) ? Painter() : nullptr; }
+    // Null when nothing drawn there can show.
+    QPainter* PainterFor(const QRect& bounds) const { return Visible(bounds) ? painter : nullptr; }
+};
 
 static const FontData& CurrentFont(const DcData& d) {
     if (d.font && d.font->Data()) return *d.font->Data();
@@ -65,27 +55,18 @@ static const FontData& CurrentFont(const DcData& d) {
 }
 
 // Exact one-pixel fills: no antialiasing, plain source-over of an opaque colour.
-static void Fill(QPainter* p, int x, int y, int cx, int cy, COLORREF clr) {
-    if (!p) return;
-    const QRect r = QRect(x, y, cx, cy).normalized();
-    if (cx == 0 || cy == 0) return;
-    p->fillRect(r, ToColor(clr));
+static void Fill(QPainter* p, const QRect& r, COLORREF clr) {
+    if (p && r.width() != 0 && r.height() != 0) p->fillRect(r.normalized(), ToColor(clr));
 }
 
-static void Ring(QPainter* p, const CRect& r, COLORREF tl, COLORREF br, UINT sides) {
-    const int w = r.Width(), h = r.Height();
-    if (w <= 0 || h <= 0) return;
-    if (sides & BF_TOP) Fill(p, r.left, r.top, w - 1, 1, tl);
-    if (sides & BF_LEFT) Fill(p, r.left, r.top, 1, h - 1, tl);
-    if (sides & BF_RIGHT) Fill(p, r.right - 1, r.top, 1, h, br);
-    if (sides & BF_BOTTOM) Fill(p, r.left, r.bottom - 1, w, 1, br);
-}
-
-static void Shrink(CRect& r, UINT sides) {
-    if (sides & BF_LEFT) ++r.left;
-    if (sides & BF_TOP) ++r.top;
-    if (sides & BF_RIGHT) --r.right;
-    if (sides & BF_BOTTOM) --r.bottom;
+// Top row and left column without their last pixel in tl, right column and bottom row
+// whole in br.
+template <class FillFn>
+static void Ring(const CRect& r, COLORREF tl, COLORREF br, FillFn fill) {
+    fill(CRect(r.left, r.top, r.right - 1, r.top + 1), tl);
+    fill(CRect(r.left, r.top, r.left + 1, r.bottom - 1), tl);
+    fill(CRect(r.right - 1, r.top, r.right, r.bottom), br);
+    fill(CRect(r.left, r.bottom - 1, r.right, r.bottom), br);
 }
 
 }  // namespace kit_detail
@@ -94,108 +75,50 @@ static void Shrink(CRect& r, UINT sides) {
 
 CDC::CDC() : m_pData(std::make_unique<DcData>()) {}
 
-CDC::~CDC() { m_pData->EndMemPainter(); }
+CDC::~CDC() = default;
 
 BOOL CDC::CreateCompatibleDC(CDC*) {
-    m_pData->EndMemPainter();
     m_pData->memory = true;
-    m_pData->valid = true;
-    m_pData->stockBitmap = std::make_unique<CBitmap>();
-    m_pData->stockBitmap->CreateCompatibleBitmap(nullptr, 1, 1);
-    m_pData->bitmap = m_pData->stockBitmap.get();
+    m_pData->bitmap = nullptr;
     return TRUE;
 }
 
 BOOL CDC::DeleteDC() {
-    m_pData->EndMemPainter();
-    const bool was = m_pData->valid;
-    m_pData->valid = false;
+    const bool was = m_pData->memory || m_pData->painter;
+    m_pData->memory = false;
     m_pData->painter = nullptr;
     m_pData->bitmap = nullptr;
     return was;
 }
 
 void CDC::FillSolidRect(const CRect& rect, COLORREF clr) {
-    FillSolidRect(rect.left, rect.top, rect.Width(), rect.Height(), clr);
-}
-
-void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF clr) {
+    const QRect r = ToQRect(rect);
     m_pData->bkColor = clr;
-    Fill(m_pData->PainterFor(QRect(x, y, cx, cy)), x, y, cx, cy, clr);
-    if (g_kitHooks) g_kitHooks->AreaFilled(QRect(x, y, cx, cy));
+    Fill(m_pData->PainterFor(r), r, clr);
+    if (g_kitHooks) g_kitHooks->AreaFilled(r);
 }
 
 void CDC::Draw3dRect(const CRect& rect, COLORREF clrTopLeft, COLORREF clrBottomRight) {
-    Draw3dRect(rect.left, rect.top, rect.Width(), rect.Height(), clrTopLeft, clrBottomRight);
-}
-
-void CDC::Draw3dRect(int x, int y, int cx, int cy, COLORREF clrTopLeft, COLORREF clrBottomRight) {
     // As four fills, so the background colour ends as the bottom-right colour.
-    FillSolidRect(x, y, cx - 1, 1, clrTopLeft);
-    FillSolidRect(x, y, 1, cy - 1, clrTopLeft);
-    FillSolidRect(x + cx, y, -1, cy, clrBottomRight);
-    FillSolidRect(x, y + cy, cx, -1, clrBottomRight);
+    Ring(rect, clrTopLeft, clrBottomRight, [this](const CRect& r, COLORREF c) { FillSolidRect(r, c); });
 }
 
-BOOL CDC::DrawEdge(CRect* lpRect, UINT nEdge, UINT nFlags) {
+BOOL CDC::DrawEdge(CRect* lpRect, UINT nEdge, UINT) {
     if (!lpRect) return FALSE;
     QPainter* p = m_pData->PainterFor(ToQRect(*lpRect));
+    const auto ring = [p](const CRect& r, COLORREF tl, COLORREF br) {
+        if (r.Width() > 0 && r.Height() > 0)
+            Ring(r, tl, br, [p](const CRect& s, COLORREF c) { Fill(p, ToQRect(s), c); });
+    };
     const COLORREF light = GetSysColor(COLOR_3DLIGHT), dark = GetSysColor(COLOR_3DDKSHADOW);
     const COLORREF hilight = GetSysColor(COLOR_BTNHIGHLIGHT), shadow = GetSysColor(COLOR_BTNSHADOW);
-    const UINT sides = nFlags & BF_RECT;
+    const bool raised = nEdge == EDGE_RAISED;
     CRect r = *lpRect;
-    if (nEdge & (BDR_RAISEDOUTER | BDR_SUNKENOUTER)) {
-        if (nEdge & BDR_RAISEDOUTER)
-            Ring(p, r, light, dark, sides);
-        else
-            Ring(p, r, shadow, hilight, sides);
-        Shrink(r, sides);
-    }
-    if (nEdge & (BDR_RAISEDINNER | BDR_SUNKENINNER)) {
-        if (nEdge & BDR_RAISEDINNER)
-            Ring(p, r, hilight, shadow, sides);
-        else
-            Ring(p, r, dark, light, sides);
-        Shrink(r, sides);
-    }
-    if ((nFlags & BF_MIDDLE) && !r.IsRectEmpty())
-        Fill(p, r.left, r.top, r.Width(), r.Height(), GetSysColor(COLOR_BTNFACE));
-    if (nFlags & BF_ADJUST) *lpRect = r;
+    ring(r, raised ? light : shadow, raised ? dark : hilight);
+    r.DeflateRect(1);
+    ring(r, raised ? hilight : dark, raised ? shadow : light);
     return TRUE;
 }
-
-namespace {
-
-QString PrepareText(const CString& str, UINT nFormat) {
-    QString t = ToQ(str);
-    if (!(nFormat & DT_NOPREFIX)) t = StripMnemonics(t);
-    return t;
-}
-
-QStringList SplitLines(const QString& text, UINT nFormat, const QFontMetrics& m, int width) {
-    if (nFormat & DT_SINGLELINE) return {QString(text).remove(u'\r').replace(u'\n', u' ')};
-    QStringList out;
-    for (const QString& para : QString(text).remove(u'\r').split(u'\n')) {
-        if (!(nFormat & DT_WORDBREAK)) {
-            out << para;
-            continue;
-        }
-        QString line;
-        for (const QString& word : para.split(u' ')) {
-            const QString candidate = line.isEmpty() ? word : line + u' ' + word;
-            if (!line.isEmpty() && m.horizontalAdvance(candidate) > width) {
-                out << line;
-                line = word;
-            } else {
-                line = candidate;
-            }
-        }
-        out << line;
-    }
-    return out;
-}
-
-}  // namespace
 
 namespace {
 
@@ -247,82 +170,51 @@ void DrawShaped(QPainter* p, const ShapedLine& shaped, int x, int top, int ascen
 
 }  // namespace
 
+// Draws one shaped line in its cell at (x, y): the background first when OPAQUE.
+// `given` is DrawText's rectangle, for the recorder.
+static void DrawLine(DcData& d, QPainter* p, const FontData& fd, const ShapedLine& shaped, const QString& text, int x,
+                     int y, const QRect& given) {
+    const int cell = fd.ascent + fd.descent;
+    const QRect box(x, y, shaped.width, cell);
+    // A glyph's ink may stand out of its cell; a line's height around it is ample.
+    if (!d.Visible(box.adjusted(-cell, -cell, cell, cell))) return;
+    if (d.bkMode == OPAQUE) p->fillRect(box, ToColor(d.bkColor));
+    p->setPen(ToColor(d.textColor));
+    DrawShaped(p, shaped, x, y, fd.ascent);
+    if (g_kitHooks) g_kitHooks->TextDrawn(text, box, given, fd.font);
+}
+
 int CDC::DrawText(const CString& str, CRect* lpRect, UINT nFormat) {
     if (!lpRect) return 0;
     const FontData& fd = CurrentFont(*m_pData);
     const int lineHeight = fd.ascent + fd.descent;
-    // One line clipped to a rectangle that the update region misses: nothing to draw,
-    // and its height needs no text.
-    if ((nFormat & (DT_SINGLELINE | DT_CALCRECT | DT_NOCLIP)) == DT_SINGLELINE && !m_pData->Visible(ToQRect(*lpRect)))
-        return lineHeight;
-    const QFontMetrics m(fd.font);
-    const QString text = PrepareText(str, nFormat);
-    const QStringList lines = SplitLines(text, nFormat, m, lpRect->Width());
-    const int total = lineHeight * int(lines.size());
-
-    if (nFormat & DT_CALCRECT) {
-        int widest = 0;
-        for (const QString& l : lines) widest = std::max(widest, int(m.horizontalAdvance(l)));
-        lpRect->right = lpRect->left + widest;
-        lpRect->bottom = lpRect->top + total;
-        return total;
-    }
-    QPainter* p = m_pData->Painter();
-    if (!p) return total;
     // Clipped to its rectangle, the text cannot show outside it.
-    if (!(nFormat & DT_NOCLIP) && !m_pData->Visible(ToQRect(*lpRect))) return total;
-
-    int y = lpRect->top;
-    if (nFormat & DT_SINGLELINE) {
-        if (nFormat & DT_VCENTER)
-            y = lpRect->top + (lpRect->Height() - lineHeight) / 2;
-        else if (nFormat & DT_BOTTOM)
-            y = lpRect->bottom - lineHeight;
-    }
-    m_pData->ApplyFont(p, fd.font);
+    const QRect given = ToQRect(*lpRect);
+    QPainter* p = m_pData->PainterFor(given);
+    if (!p) return lineHeight;
+    const QString text = StripMnemonics(ToQ(str)).remove(u'\r').replace(u'\n', u' ');
+    const ShapedLine& shaped = Shaped(fd, text);
+    const int x = nFormat & DT_CENTER ? lpRect->left + (lpRect->Width() - shaped.width) / 2 : lpRect->left;
+    const int y = nFormat & DT_VCENTER ? lpRect->top + (lpRect->Height() - lineHeight) / 2 : lpRect->top;
     p->save();
-    if (!(nFormat & DT_NOCLIP)) p->setClipRect(ToQRect(*lpRect), Qt::IntersectClip);
-    p->setPen(ToColor(m_pData->textColor));
-    for (const QString& line : lines) {
-        const ShapedLine& shaped = Shaped(fd, line);
-        const int w = shaped.width;
-        int x = lpRect->left;
-        if (nFormat & DT_CENTER)
-            x = lpRect->left + (lpRect->Width() - w) / 2;
-        else if (nFormat & DT_RIGHT)
-            x = lpRect->right - w;
-        // A glyph's ink may stand out of its cell; a line's height around it is ample.
-        if (!m_pData->Visible(QRect(x, y, w, lineHeight).adjusted(-lineHeight, -lineHeight, lineHeight, lineHeight))) {
-            y += lineHeight;
-            continue;
-        }
-        if (m_pData->bkMode == OPAQUE) p->fillRect(QRect(x, y, w, lineHeight), ToColor(m_pData->bkColor));
-        DrawShaped(p, shaped, x, y, fd.ascent);
-        if (g_kitHooks) g_kitHooks->TextDrawn(line, QRect(x, y, w, lineHeight), ToQRect(*lpRect), fd.font);
-        y += lineHeight;
-    }
+    p->setClipRect(given, Qt::IntersectClip);
+    DrawLine(*m_pData, p, fd, shaped, text, x, y, given);
     p->restore();
-    return total;
+    return lineHeight;
 }
 
 BOOL CDC::TextOut(int x, int y, const CString& str) {
-    QPainter* p = m_pData->Painter();
+    QPainter* p = m_pData->painter;
     if (!p) return FALSE;
     const FontData& fd = CurrentFont(*m_pData);
-    const ShapedLine& shaped = Shaped(fd, ToQ(str));
-    const int cell = fd.ascent + fd.descent;
-    if (!m_pData->Visible(QRect(x, y, shaped.width, cell).adjusted(-cell, -cell, cell, cell))) return TRUE;
-    if (m_pData->bkMode == OPAQUE) p->fillRect(QRect(x, y, shaped.width, cell), ToColor(m_pData->bkColor));
-    m_pData->ApplyFont(p, fd.font);
-    p->setPen(ToColor(m_pData->textColor));
-    DrawShaped(p, shaped, x, y, fd.ascent);
-    if (g_kitHooks) g_kitHooks->TextDrawn(ToQ(str), QRect(x, y, shaped.width, cell), QRect(), fd.font);
+    const QString text = ToQ(str);
+    DrawLine(*m_pData, p, fd, Shaped(fd, text), text, x, y, QRect());
     return TRUE;
 }
 
-BOOL CDC::ExtTextOut(int x, int y, UINT nOptions, const CRect* lpRect, const CString& str) {
-    QPainter* p = m_pData->Painter();
-    if (!(nOptions & ETO_CLIPPED) || !lpRect || !p) return TextOut(x, y, str);
+BOOL CDC::ExtTextOut(int x, int y, UINT, const CRect* lpRect, const CString& str) {
+    QPainter* p = m_pData->painter;
+    if (!lpRect || !p) return TextOut(x, y, str);
     if (!m_pData->Visible(ToQRect(*lpRect))) return TRUE;
     p->save();
     p->setClipRect(ToQRect(*lpRect), Qt::IntersectClip);
@@ -334,23 +226,6 @@ BOOL CDC::ExtTextOut(int x, int y, UINT nOptions, const CRect* lpRect, const CSt
 CSize CDC::GetTextExtent(const CString& str) const {
     const FontData& fd = CurrentFont(*m_pData);
     return CSize{Shaped(fd, ToQ(str)).width, fd.ascent + fd.descent};
-}
-
-BOOL CDC::GetTextMetrics(TEXTMETRIC* tm) const {
-    if (!tm) return FALSE;
-    const FontData& fd = CurrentFont(*m_pData);
-    const QFontMetrics m(fd.font);
-    tm->tmHeight = fd.ascent + fd.descent;
-    tm->tmAscent = fd.ascent;
-    tm->tmDescent = fd.descent;
-    tm->tmInternalLeading = std::max(0, tm->tmHeight - fd.font.pixelSize());
-    tm->tmExternalLeading = std::max(0, int(m.leading()));
-    tm->tmAveCharWidth = fd.avgWidth;
-    tm->tmMaxCharWidth = fd.maxWidth;
-    tm->tmWeight = fd.weight;
-    tm->tmItalic = fd.font.italic() ? 1 : 0;
-    tm->tmUnderlined = fd.font.underline() ? 1 : 0;
-    return TRUE;
 }
 
 COLORREF CDC::SetTextColor(COLORREF clr) { return std::exchange(m_pData->textColor, clr); }
@@ -370,8 +245,7 @@ CFont* CDC::SelectObject(CFont* pFont) {
 }
 
 CBitmap* CDC::SelectObject(CBitmap* pBitmap) {
-    if (!m_pData->memory || !pBitmap || !pBitmap->Data()) return nullptr;
-    m_pData->EndMemPainter();
+    if (!m_pData->memory || (pBitmap && !pBitmap->Data())) return nullptr;
     CBitmap* previous = m_pData->bitmap;
     m_pData->bitmap = pBitmap;
     return previous;
@@ -379,10 +253,9 @@ CBitmap* CDC::SelectObject(CBitmap* pBitmap) {
 
 BOOL CDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, DWORD dwRop) {
     if (dwRop != SRCCOPY || !pSrcDC) return FALSE;
-    DcData* src = pSrcDC->Data();
+    DcData* src = pSrcDC->m_pData.get();
     if (!src->memory || !src->bitmap || !src->bitmap->Data()) return FALSE;
-    src->EndMemPainter();  // what was drawn on the bitmap is in its pixels now
-    QPainter* p = m_pData->Painter();
+    QPainter* p = m_pData->painter;
     if (!p) return FALSE;
     const QImage& img = src->bitmap->Data()->image;
     // Only the part of the source that exists is copied.
@@ -398,7 +271,7 @@ BOOL CDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, i
 }
 
 BOOL CDC::DrawIcon(int x, int y, HICON hIcon) {
-    QPainter* p = m_pData->Painter();
+    QPainter* p = m_pData->painter;
     if (!p || !hIcon) return FALSE;
     if (!m_pData->Visible(QRect(QPoint(x, y), hIcon->big.size()))) return TRUE;
     p->drawImage(QPoint(x, y), hIcon->big);
@@ -407,17 +280,13 @@ BOOL CDC::DrawIcon(int x, int y, HICON hIcon) {
 
 // ---- CPaintDC ------------------------------------------------------------------------
 
-CPaintDC::CPaintDC(CWnd* pWnd) : m_pWnd(pWnd) {
-    if (pWnd) {
-        const PaintState& paint = PaintOf(*pWnd);
-        m_pData->painter = paint.activePainter;
-        m_pData->valid = m_pData->painter != nullptr;
-        const QRegion& update = paint.activeRegion;
-        m_pData->update = update;
-        QWidget* w = pWnd->GetSafeHwnd();
-        const bool whole = w && update.rectCount() == 1 && update.boundingRect().contains(w->rect());
-        m_pData->clipped = m_pData->valid && !whole;
-    }
+CPaintDC::CPaintDC(CWnd* pWnd) {
+    if (!pWnd) return;
+    const PaintState& paint = PaintOf(*pWnd);
+    m_pData->painter = paint.activePainter;
+    m_pData->update = paint.activeRegion;
+    QWidget* w = pWnd->GetSafeHwnd();
+    const bool whole =
+        w && paint.activeRegion.rectCount() == 1 && paint.activeRegion.boundingRect().contains(w->rect());
+    m_pData->clipped = m_pData->painter && !whole;
 }
-
-CPaintDC::~CPaintDC() = default;

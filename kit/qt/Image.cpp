@@ -78,14 +78,6 @@ BOOL CBitmap::LoadBitmap(UINT nIDResource) {
     return TRUE;
 }
 
-BOOL CBitmap::CreateCompatibleBitmap(CDC*, int nWidth, int nHeight) {
-    if (nWidth <= 0 || nHeight <= 0) return FALSE;
-    m_pData = std::make_unique<BitmapData>();
-    m_pData->image = QImage(nWidth, nHeight, QImage::Format_RGB32);
-    m_pData->image.fill(Qt::black);
-    return TRUE;
-}
-
 BOOL CBitmap::DeleteObject() {
     const bool had = m_pData != nullptr;
     m_pData.reset();

@@ -305,6 +305,10 @@ QWidget* FrameWidget(CWnd& wnd) { return wnd.Impl()->frame; }
 
 QFont QtFont(const CFont& font) { return font.Data() ? font.Data()->font : DefaultDcFont(); }
 QFont DefaultDcFont() { return DefaultFont()->Data()->font; }
+FontCell ResolvedFont(const CFont& font) {
+    const FontData& d = font.Data() ? *font.Data() : *DefaultFont()->Data();
+    return {d.ascent + d.descent, d.avgWidth, d.weight};
+}
 
 namespace {
 

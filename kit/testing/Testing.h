@@ -139,6 +139,12 @@ QWidget* FrameWidget(CWnd& wnd);
 // The Qt font a CFont maps to, and the kit's default DC font.
 QFont QtFont(const CFont& font);
 QFont DefaultDcFont();
+// What a CFont resolved to: its cell height (ascent + descent), average character
+// width and weight (the default font's for one never made).
+struct FontCell {
+    int height = 0, avgWidth = 0, weight = 0;
+};
+FontCell ResolvedFont(const CFont& font);
 // Chooses a menu-bar item or system-menu item by command id as a user does:
 // the menu is opened, the item clicked in it, and the event loop runs the
 // command. False if there is no such enabled item.

@@ -28,7 +28,7 @@ private slots:
     void drawEdge();
     void draw3dRectCornersAndBkColour();
     void fillIsExactAndSharp();
-    void drawTextClipsUnlessNoClip();
+    void drawTextClipsToItsRectangle();
     void textOutOpaqueFillsExtent();
     void fontCellAndWidthAsAsked_data();
     void fontCellAndWidthAsAsked();
@@ -84,7 +84,7 @@ void DcTest::drawEdge() {
         dc.SetBkColor(RGB(9, 9, 9));
         dc.DrawEdge(&r, edge, BF_RECT);
         QCOMPARE(dc.GetBkColor(), RGB(9, 9, 9));  // edges leave the background colour alone
-        QCOMPARE(r, CRect(2, 3, 12, 11));         // and the rectangle, without BF_ADJUST
+        QCOMPARE(r, CRect(2, 3, 12, 11));         // and the rectangle
     });
     QCOMPARE(Px(img, pt.x(), pt.y()), Rgb(colour));
 }
@@ -110,7 +110,7 @@ void DcTest::draw3dRectCornersAndBkColour() {
 
 void DcTest::fillIsExactAndSharp() {
     const COLORREF c = RGB(37, 91, 203);
-    const QImage img = Paint([&](CDC& dc) { dc.FillSolidRect(20, 5, 7, 3, c); });
+    const QImage img = Paint([&](CDC& dc) { dc.FillSolidRect(CRect(20, 5, 27, 8), c); });
     int exact = 0;
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x) {
@@ -122,22 +122,20 @@ void DcTest::fillIsExactAndSharp() {
     QCOMPARE(exact, 21);
 }
 
-void DcTest::drawTextClipsUnlessNoClip() {
-    for (UINT extra : {0u, DT_NOCLIP}) {
-        const QImage img = Paint([extra](CDC& dc) {
-            dc.SetBkMode(TRANSPARENT);
-            CRect r(10, 10, 30, 40);
-            dc.DrawText(CString("WWWWWWWWWW"), &r, DT_LEFT | DT_SINGLELINE | extra);
-        });
-        bool outside = false, inside = false;
-        for (int y = 0; y < img.height(); ++y)
-            for (int x = 0; x < img.width(); ++x) {
-                if (Px(img, x, y) == Rgb(kFace)) continue;
-                (x >= 10 && x < 30 && y >= 10 && y < 40 ? inside : outside) = true;
-            }
-        QVERIFY(inside);
-        QCOMPARE(outside, extra == DT_NOCLIP);
-    }
+void DcTest::drawTextClipsToItsRectangle() {
+    const QImage img = Paint([](CDC& dc) {
+        dc.SetBkMode(TRANSPARENT);
+        CRect r(10, 10, 30, 40);
+        dc.DrawText(CString("WWWWWWWWWW"), &r, DT_LEFT | DT_SINGLELINE);
+    });
+    bool outside = false, inside = false;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            if (Px(img, x, y) == Rgb(kFace)) continue;
+            (x >= 10 && x < 30 && y >= 10 && y < 40 ? inside : outside) = true;
+        }
+    QVERIFY(inside);
+    QVERIFY(!outside);
 }
 
 void DcTest::textOutOpaqueFillsExtent() {
@@ -186,12 +184,10 @@ void DcTest::fontCellAndWidthAsAsked() {
     CDC dc;
     dc.CreateCompatibleDC(nullptr);
     CFont* old = dc.SelectObject(&font);
-    TEXTMETRIC tm;
-    dc.GetTextMetrics(&tm);
-    QVERIFY2(std::abs(tm.tmHeight - height) <= 1, qPrintable(QString("cell %1").arg(tm.tmHeight)));
-    if (width > 0)
-        QVERIFY2(std::abs(tm.tmAveCharWidth - width) <= 1, qPrintable(QString("avg %1").arg(tm.tmAveCharWidth)));
-    QCOMPARE(dc.GetTextExtent(CString("x")).cy, tm.tmHeight);
+    const kit::testing::FontCell cell = kit::testing::ResolvedFont(font);
+    QVERIFY2(std::abs(cell.height - height) <= 1, qPrintable(QString("cell %1").arg(cell.height)));
+    if (width > 0) QVERIFY2(std::abs(cell.avgWidth - width) <= 1, qPrintable(QString("avg %1").arg(cell.avgWidth)));
+    QCOMPARE(dc.GetTextExtent(CString("x")).cy, cell.height);
     const QString family = kit::testing::QtFont(font).family();
     QCOMPARE(family, face.startsWith("Times") ? QString("Liberation Serif") : QString("Liberation Sans"));
     QCOMPARE(dc.SelectObject(old), &font);
@@ -207,11 +203,11 @@ void DcTest::defaultFontIsOldSystemFont() {
     CFont* stock = dc.SelectObject(&other);
     QVERIFY(stock && stock->GetSafeHandle());
     QCOMPARE(dc.SelectObject(stock), &other);
-    TEXTMETRIC tm;
-    dc.GetTextMetrics(&tm);
-    QCOMPARE(tm.tmHeight, 16);
-    QCOMPARE(tm.tmAveCharWidth, 7);
-    QCOMPARE(tm.tmWeight, 700);
+    QCOMPARE(dc.GetTextExtent(CString("x")).cy, 16);
+    const kit::testing::FontCell cell = kit::testing::ResolvedFont(*stock);
+    QCOMPARE(cell.height, 16);
+    QCOMPARE(cell.avgWidth, 7);
+    QCOMPARE(cell.weight, 700);
     QCOMPARE(dc.SetTextColor(RGB(0, 0, 0)), RGB(0, 0, 0));  // the setters return what was set before
     QCOMPARE(dc.GetBkColor(), RGB(255, 255, 255));
     QCOMPARE(dc.SetBkMode(OPAQUE), OPAQUE);
@@ -230,10 +226,9 @@ void DcTest::bitBltCopiesBitmap() {
         CDC mem;
         mem.CreateCompatibleDC(&dc);
         CBitmap* old = mem.SelectObject(&bmp);
-        QVERIFY(old != nullptr);
         dc.BitBlt(40, 20, 3, 2, &mem, 0, 0, SRCCOPY);
         dc.BitBlt(50, 20, 2, 1, &mem, 1, 1, SRCCOPY);  // a part of it
-        mem.SelectObject(old);
+        QCOMPARE(mem.SelectObject(old), &bmp);
         mem.DeleteDC();
     });
     QCOMPARE(Px(img, 40, 20), Q(qRgb(255, 0, 0)));
@@ -254,22 +249,24 @@ void DcTest::bitBltCopiesBitmap() {
 void DcTest::paintOfARegionChangesItAlone() {
     CPaintProbe dlg;
     dlg.paint = [](CDC& dc) {
-        dc.FillSolidRect(3, 3, 40, 12, RGB(200, 30, 30));
-        dc.Draw3dRect(50, 4, 30, 20, RGB(10, 200, 10), RGB(10, 10, 200));
+        dc.FillSolidRect(CRect(3, 3, 43, 15), RGB(200, 30, 30));
+        dc.Draw3dRect(CRect(50, 4, 80, 24), RGB(10, 200, 10), RGB(10, 10, 200));
         CRect edge(90, 4, 140, 30);
-        dc.DrawEdge(&edge, EDGE_SUNKEN, BF_RECT | BF_MIDDLE);
+        dc.DrawEdge(&edge, EDGE_SUNKEN, BF_RECT);
         CFont big;
         big.CreateFont(24, 0, 0, 0, FW_BOLD, TRUE, TRUE, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Times New Roman Cyr");
         CFont* old = dc.SelectObject(&big);
         dc.SetBkMode(TRANSPARENT);
         dc.TextOut(13, 26, CString::FromUtf8("fЖук jf"));
         CRect narrow(60, 40, 70, 54);  // far narrower than its text
-        dc.DrawText(CString("WWWWWW"), &narrow, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP);
+        dc.DrawText(CString("WWWWWW"), &narrow, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        const CRect column(20, 40, 50, 54);
+        dc.ExtTextOut(10, 40, ETO_CLIPPED, &column, CString("WWWWWW"));
         dc.SelectObject(old);
         dc.SetBkMode(OPAQUE);
         dc.SetBkColor(RGB(255, 255, 0));
-        CRect lines(4, 56, 60, 90);
-        dc.DrawText(CString("ab\ncd\nefgh"), &lines, DT_LEFT);
+        CRect line(4, 56, 60, 90);
+        dc.DrawText(CString("ab cd"), &line, DT_LEFT | DT_SINGLELINE);
         CBitmap bmp;
         bmp.LoadBitmap(990);
         CDC mem;

@@ -230,7 +230,7 @@ void WndTest::invalidationErasesJustTheRegion() {
         if (drawAll)
             dc.FillSolidRect(CRect(0, 0, 150, 97), RGB(255, 0, 0));
         else
-            dc.FillSolidRect(12, 12, 2, 2, RGB(0, 0, 255));  // the handler runs after the erase
+            dc.FillSolidRect(CRect(12, 12, 14, 14), RGB(0, 0, 255));  // the handler runs after the erase
     };
     QVERIFY(w.Create());
     QImage img = kit::testing::RenderClient(w, false);
