@@ -15,7 +15,7 @@
 
 class CWinApp {
 public:
-    explicit CWinApp(const char* appName = "Tilvara");
+    CWinApp();
     virtual ~CWinApp();
 
     virtual BOOL InitInstance();  // base: TRUE
@@ -23,7 +23,7 @@ public:
 
     // The main window: owner of dialogs that are given no parent.
     CWnd* m_pMainWnd = nullptr;
-    const char* m_pszAppName;
+    const char* m_pszAppName = "Tilvara";
 };
 
 // The one application object, or null before one was constructed.

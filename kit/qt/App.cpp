@@ -32,7 +32,7 @@ using namespace kit_detail;
 
 static CWinApp* g_app = nullptr;
 
-CWinApp::CWinApp(const char* appName) : m_pszAppName(appName) { g_app = this; }
+CWinApp::CWinApp() { g_app = this; }
 
 CWinApp::~CWinApp() {
     if (g_app == this) g_app = nullptr;
@@ -169,15 +169,11 @@ void EnsureKitInit() {
     // One fixed classic light look, whatever the desktop's theme (and Qt's -style).
     if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(new KitStyle(style));
     const QColor face = ToColor(GetSysColor(COLOR_BTNFACE));
+    // Made from the face, the palette has it for windows and buttons, black texts and a
+    // white light already; the other roles take the classic colours.
     QPalette pal(face);
-    pal.setColor(QPalette::Window, face);
-    pal.setColor(QPalette::Button, face);
     pal.setColor(QPalette::Base, Qt::white);
     pal.setColor(QPalette::AlternateBase, face);
-    pal.setColor(QPalette::WindowText, Qt::black);
-    pal.setColor(QPalette::Text, Qt::black);
-    pal.setColor(QPalette::ButtonText, Qt::black);
-    pal.setColor(QPalette::Light, Qt::white);
     pal.setColor(QPalette::Midlight, face);
     pal.setColor(QPalette::Mid, QColor(160, 160, 160));
     pal.setColor(QPalette::Dark, QColor(128, 128, 128));
@@ -194,7 +190,6 @@ void EnsureKitInit() {
     // Windows end through DoModal, not by closing the last one.
     QApplication::setQuitOnLastWindowClosed(false);
     QCoreApplication::setApplicationName(QStringLiteral("Tilvara"));
-    if (g_app && g_app->m_pszAppName) QCoreApplication::setApplicationName(Utf8ToQ(g_app->m_pszAppName));
 }
 
 }  // namespace kit_detail
@@ -208,12 +203,8 @@ int RunApplication(CWinApp& app, int argc, char** argv) {
     // startup id out of the environment meanwhile, which must not change under a
     // reader, so a start that hands one over reads the configuration in turn.
     std::setlocale(LC_ALL, "");
-    const auto set = [](const char* name) {
-        const char* v = std::getenv(name);
-        return v && *v;
-    };
     std::thread fontConfig;
-    if (!set("DESKTOP_STARTUP_ID") && !set("XDG_ACTIVATION_TOKEN")) fontConfig = std::thread([] { FcInit(); });
+    if (ActivationTokenOfThisStart().empty()) fontConfig = std::thread([] { FcInit(); });
     QApplication qapp(argc, argv);
     if (fontConfig.joinable()) {
         fontConfig.join();
@@ -227,7 +218,6 @@ int RunApplication(CWinApp& app, int argc, char** argv) {
     if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
     // Qt set the locale from the environment again, the messages' part included.
     i18n::ReapplyCatalogue();
-    QCoreApplication::setApplicationName(Utf8ToQ(app.m_pszAppName));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.tilvara.Tilvara"));
     EnsureKitInit();
     FirstFrame firstFrame;

@@ -119,16 +119,9 @@ static int NaturalWidth(const QFont& f, int px) {
 }
 
 // Resolving a request measures the face several times, so each distinct request is
-// resolved once for the life of the program, as the old font mapper did.
-struct FontKey {
-    int height, width, weight;
-    bool italic, underline, strikeOut;
-    QString face;
-    bool operator<(const FontKey& o) const {
-        return std::tie(height, width, weight, italic, underline, strikeOut, face) <
-               std::tie(o.height, o.width, o.weight, o.italic, o.underline, o.strikeOut, o.face);
-    }
-};
+// resolved once for the life of the program, as the old font mapper did. The key:
+// height, width, weight, italic, underline, strike-out and the mapped face.
+using FontKey = std::tuple<int, int, int, bool, bool, bool, QString>;
 
 // Cell height per pixel of size of the mapped faces (ascent plus descent of about
 // 1.12 em): the first guess of the pixel size for a cell height, which the search
@@ -183,16 +176,18 @@ static void ResolveFont(FontData& d, int height, int width, int w, bool italic, 
     d.weight = w;
 }
 
-void MakeFont(FontData& d, int height, int width, int weight, bool italic, bool underline, bool strikeOut,
-              const char* face) {
+// Fills a FontData for the old creation parameters.
+static void MakeFont(FontData& d, int height, int width, int weight, bool italic, bool underline, bool strikeOut,
+                     const char* face) {
     const int w = weight <= 0 ? 400 : std::clamp(weight, 1, 1000);
     static auto& cache = *new std::map<FontKey, FontData>;
-    const FontKey key{height, width, w, italic, underline, strikeOut, MapFace(face)};
+    const QString mapped = MapFace(face);
+    const FontKey key{height, width, w, italic, underline, strikeOut, mapped};
     auto it = cache.find(key);
     if (it == cache.end()) {
         static int nextId = 0;
         FontData resolved;
-        ResolveFont(resolved, height, width, w, italic, underline, strikeOut, key.face);
+        ResolveFont(resolved, height, width, w, italic, underline, strikeOut, mapped);
         resolved.id = ++nextId;
         it = cache.emplace(key, std::move(resolved)).first;
     }

@@ -16,9 +16,6 @@ const CFont* DefaultFont();
 // The same object, not yet made: selecting fonts hands it back as the one that was
 // selected, which must not cost the font itself, most often never drawn with.
 const CFont* DefaultFontObject();
-// Fills a FontData for the old creation parameters.
-void MakeFont(FontData& d, int height, int width, int weight, bool italic, bool underline, bool strikeOut,
-              const char* face);
 QFont ControlFont();
 
 }  // namespace kit_detail

@@ -130,10 +130,8 @@ void WhenAskedToEnd(std::function<void()> onEnd) {
         for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) ::sigaction(sig, &sa, nullptr);
     }
 
-    if (auto* gui = qobject_cast<QGuiApplication*>(qApp)) {
-        // The logout: the tables are written while the session still waits for us.
-        QObject::connect(gui, &QGuiApplication::commitDataRequest, gui, [run](QSessionManager&) { run(); });
-    }
+    // The logout: the tables are written while the session still waits for us.
+    QObject::connect(qGuiApp, &QGuiApplication::commitDataRequest, qGuiApp, [run](QSessionManager&) { run(); });
     qApp->installEventFilter(new QuitFilter(run));
 }
 

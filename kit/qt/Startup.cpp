@@ -50,16 +50,6 @@ std::string TokenFromEnvironment() {
     return {};
 }
 
-bool Set(const char* variable) {
-    const char* v = std::getenv(variable);
-    return v && *v;
-}
-
-bool Is(const char* variable, const char* value) {
-    const char* v = std::getenv(variable);
-    return v && std::strcmp(v, value) == 0;
-}
-
 // As libwayland-client finds the compositor: WAYLAND_DISPLAY (default wayland-0),
 // relative to XDG_RUNTIME_DIR unless absolute. Qt needs its Wayland plugin too.
 bool WaylandReachable(std::string& why) {
@@ -74,7 +64,7 @@ bool WaylandReachable(std::string& why) {
         why += FormatText(Tr("Wayland (%s: нет модуля Qt для Wayland, пакет qt6-wayland)"), name.c_str());
         return false;
     }
-    if (Set("WAYLAND_SOCKET")) return true;  // a connection handed over by the parent
+    if (!qEnvironmentVariableIsEmpty("WAYLAND_SOCKET")) return true;  // a connection handed over by the parent
     std::string path = name;
     if (name[0] != '/') {
         const char* runtime = std::getenv("XDG_RUNTIME_DIR");
@@ -174,18 +164,15 @@ bool DisplayReachable(int argc, char** argv) {
     // where the session says it is one, then the X server.
     std::vector<std::string> tried;
     if (platform.empty()) {
-        if (Set("WAYLAND_DISPLAY") || Set("WAYLAND_SOCKET") || Is("XDG_SESSION_TYPE", "wayland"))
+        if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_SOCKET") ||
+            qgetenv("XDG_SESSION_TYPE") == "wayland")
             tried.push_back("wayland");
         tried.push_back("xcb");
     } else {
-        for (size_t at = 0; at <= platform.size();) {
-            size_t next = platform.find(';', at);
-            if (next == std::string::npos) next = platform.size();
-            std::string name = platform.substr(at, next - at);
-            name = name.substr(0, name.find(':'));  // the plugin's own options follow a colon
+        for (const QString& part : QString::fromStdString(platform).split(u';')) {
+            std::string name = part.section(u':', 0, 0).toStdString();  // the plugin's own options follow a colon
             if (name == "wayland-egl") name = "wayland";
             if (!name.empty()) tried.push_back(name);
-            at = next + 1;
         }
     }
 

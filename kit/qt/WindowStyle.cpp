@@ -60,13 +60,9 @@ void WriteWindowManagerHints(FrameWidget* frame, DWORD style) {
         }
     }
     const uint32_t hints[5] = {kHintsFunctions | kHintsDecorations, functions, decorations, 0, 0};
-    // Asked of the server once, not for every window.
-    static xcb_connection_t* asked = nullptr;
-    static xcb_atom_t atom = XCB_ATOM_NONE;
-    if (asked != c) {
-        atom = Atom(c, "_MOTIF_WM_HINTS");
-        if (atom != XCB_ATOM_NONE) asked = c;
-    }
+    // Asked of the server once, not for every window: the program has one connection,
+    // on which the server makes the atom when asked.
+    static const xcb_atom_t atom = Atom(c, "_MOTIF_WM_HINTS");
     if (atom == XCB_ATOM_NONE) return;
     frame->CreateNative();
     QWindow* window = frame->windowHandle();
