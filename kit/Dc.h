@@ -40,8 +40,6 @@ public:
                     BYTE bUnderline, BYTE cStrikeOut, BYTE nCharSet, BYTE nOutPrecision, BYTE nClipPrecision,
                     BYTE nQuality, BYTE nPitchAndFamily, const char* lpszFacename);
     BOOL DeleteObject();
-    // Non-null while the object holds something (as a handle would be).
-    const void* GetSafeHandle() const;
 
     kit_detail::FontData* Data() const { return m_pData.get(); }
 
@@ -103,7 +101,7 @@ public:
 
     // ---- text ----
     // One line (DT_SINGLELINE: line feeds read as spaces), DT_LEFT or DT_CENTER,
-    // DT_TOP or DT_VCENTER, clipped to the rectangle; '&' marks a mnemonic.
+    // at the top or DT_VCENTER, clipped to the rectangle; '&' marks a mnemonic.
     // Returns the line's height.
     int DrawText(const CString& str, CRect* lpRect, UINT nFormat);
     // (x, y) = top-left of the text cell; with OPAQUE, fills the text's extent

@@ -123,7 +123,6 @@ public:
     void GotoDlgCtrl(CWnd* pWndCtrl);  // focus, and for an edit box select all
 
     CWnd* GetOwnerForModal() const;
-    bool IsModalRunning() const;  // inside DoModal and not yet ended
 
     // WM_CLOSE → IDCANCEL command; WM_COMMAND IDOK / IDCANCEL → OnOK / OnCancel.
     void DefWindowProc(const CMessage& m) override;

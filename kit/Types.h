@@ -86,7 +86,6 @@ constexpr UINT MF_DISABLED = 0x0002;
 constexpr UINT MF_SEPARATOR = 0x0800;
 
 // ---- DrawText formats -----------------------------------------------------
-constexpr UINT DT_TOP = 0x0000;
 constexpr UINT DT_LEFT = 0x0000;
 constexpr UINT DT_CENTER = 0x0001;
 constexpr UINT DT_VCENTER = 0x0004;

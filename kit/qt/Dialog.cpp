@@ -85,8 +85,6 @@ CWnd* CDialog::GetOwnerForModal() const {
     return InnermostModal();  // a dialog joins the stack only once its window exists
 }
 
-bool CDialog::IsModalRunning() const { return m_pImpl->dialog.loop != nullptr && !m_pImpl->dialog.ended; }
-
 // Builds the window from the template and runs OnInitDialog; false if it ended meanwhile.
 static bool CreateDialogWindow(CDialog* dlg, UINT idTemplate, bool modal) {
     const CDialogTemplate* tmpl = FindDialogTemplate(idTemplate);

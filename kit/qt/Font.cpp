@@ -234,8 +234,3 @@ BOOL CFont::DeleteObject() {
     m_pData.reset();
     return had;
 }
-
-const void* CFont::GetSafeHandle() const {
-    if (this == DefaultFontObject()) DefaultFont();  // the stock font has a handle from the start
-    return m_pData.get();
-}

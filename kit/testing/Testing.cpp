@@ -190,6 +190,7 @@ QRegion RenderUpdate(CWnd& wnd, QImage& image) {
 
 CDialog* ActiveModalDialog() { return InnermostModal(); }
 bool TakesInput(CWnd& wnd) { return !wnd.Impl()->InputBlocked(); }
+bool ModalRunning(const CDialog& dlg) { return dlg.Impl()->dialog.loop != nullptr && !dlg.Impl()->dialog.ended; }
 
 int RunModal(CDialog& dlg, std::function<void(CDialog&)> body) {
     Installed();

@@ -61,6 +61,8 @@ QRegion RenderUpdate(CWnd& wnd, QImage& image);
 CDialog* ActiveModalDialog();
 // False while a modal window that `wnd` owns runs.
 bool TakesInput(CWnd& wnd);
+// True inside the dialog's DoModal until it is ended.
+bool ModalRunning(const CDialog& dlg);
 // Runs `body` from inside DoModal once the window is shown; returns DoModal's
 // result. If body does not end the dialog, the test must do it later.
 int RunModal(CDialog& dlg, std::function<void(CDialog&)> body);

@@ -230,10 +230,10 @@ void CongratsTest::noCloseBoxAndNoWayToClose() {
         flags = frame->windowFlags();
         QCloseEvent close;
         QCoreApplication::sendEvent(frame->windowHandle(), &close);
-        openAfterClose = d.IsModalRunning();
+        openAfterClose = kit::testing::ModalRunning(d);
         kit::testing::KeyPress(d, Qt::Key_F4, Qt::AltModifier);
         kit::testing::KeyRelease(d, Qt::Key_F4, Qt::AltModifier);
-        openAfterAltF4 = d.IsModalRunning();
+        openAfterAltF4 = kit::testing::ModalRunning(d);
         kit::testing::TypeText(d, "Ann");
         kit::testing::KeyPress(d, Qt::Key_Return);
     });

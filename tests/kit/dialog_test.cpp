@@ -196,7 +196,7 @@ void DialogTest::enterAndEscape() {
             d.GetDlgItem(c.focusId)->SetFocus();
             KeyPress(d, c.key);
             KeyRelease(d, c.key);
-            if (d.IsModalRunning()) d.EndDialog(-1);
+            if (kit::testing::ModalRunning(d)) d.EndDialog(-1);
         });
         QVERIFY2(result == c.result, c.name);
         QCOMPARE(dlg.log, c.logged ? QStringList{c.logged} : QStringList{});

@@ -347,7 +347,7 @@ private slots:
                 QVERIFY(kit::testing::TriggerMenuItem(dlg, ID_GAME_EXIT));
             else
                 kit::testing::KeyPress(dlg, how == "escape" ? Qt::Key_Escape : Qt::Key_Return);
-            if (dlg.IsModalRunning()) dlg.EndDialog(-2);  // the way out did not work
+            if (kit::testing::ModalRunning(dlg)) dlg.EndDialog(-2);  // the way out did not work
         });
         QCOMPARE(result, how == "enter" || how == "exit" ? IDOK : IDCANCEL);
         QVERIFY(!kit::testing::IsTimerSet(dlg, 1) || !dlg.GetSafeHwnd());
