@@ -4,7 +4,7 @@
 # Usage: scripts/deps.sh run|test|bench
 set -euo pipefail
 
-run_pkgs=(g++ cmake make gettext qt6-base-dev qt6-base-private-dev libgl-dev libxcb1-dev libx11-dev libxkbcommon-dev libfontconfig-dev libfreetype-dev
+run_pkgs=(g++ cmake make gettext qt6-base-dev qt6-base-private-dev libgl-dev libxcb1-dev libx11-dev libxkbcommon-dev libfontconfig-dev libfreetype-dev libharfbuzz-dev pkg-config
           fonts-liberation2)
 test_pkgs=("${run_pkgs[@]}" libgtest-dev clang libclang-rt-14-dev
            xvfb xdotool xclip x11-utils openbox weston sway qt6-wayland python3

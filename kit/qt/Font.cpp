@@ -15,6 +15,8 @@
 #include "kit/qt/Font.h"
 #include "kit/qt/NearestFit.h"
 
+#include <hb.h>
+
 using namespace kit_detail;
 
 namespace kit_detail {
@@ -34,6 +36,29 @@ static QString MapFace(const char* face) {
 static QFont::StyleStrategy FontStrategy() { return QFont::StyleStrategy(QFont::PreferMatch | QFont::NoFontMerging); }
 
 static int AverageWidth(const QFont& f) { return QFontMetrics(f).averageCharWidth(); }
+
+// Qt hands HarfBuzz each table of a face as a heap copy, kept as long as the face is
+// open: the layout tables alone are tens of kilobytes per face. FreeType holds the
+// whole file in memory already (mapped, for a file), so the tables are read from there,
+// by one HarfBuzz face per FreeType face. Only an engine not yet shaped with is given
+// it, and only engines of a face that stays open: ShareFace keeps its first engine.
+static void ReadTablesInPlace(QFontEngineFT* e) {
+    if (e->font_.get()) return;
+    FT_Face ft = e->non_locked_face();
+    if (!ft || !ft->stream || !ft->stream->base) return;
+    static auto& faces = *new std::map<FT_Face, hb_face_t*>;
+    auto [it, added] = faces.try_emplace(ft, nullptr);
+    if (added) {
+        hb_blob_t* file =
+            hb_blob_create(reinterpret_cast<const char*>(ft->stream->base), static_cast<unsigned>(ft->stream->size),
+                           HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+        it->second = hb_face_create(file, static_cast<unsigned>(e->faceId().index));
+        hb_blob_destroy(file);
+        hb_face_set_upem(it->second, static_cast<unsigned>(e->emSquareSize().truncate()));
+    }
+    e->face_ = QFontEngine::Holder(hb_face_reference(it->second),
+                                   [](void* face) { hb_face_destroy(static_cast<hb_face_t*>(face)); });
+}
 
 // Qt makes an engine for each size and stretch of a face and asks the font
 // configuration for each how to render it: a match against all installed fonts every
@@ -72,6 +97,7 @@ static void ShareFace(const QFont& f) {
         e->fontDef.fixedPitch = matched.fixedPitch;
         e->fontDef.ignorePitch = matched.ignorePitch;
         e->isSmoothlyScalable = open->isSmoothlyScalable;
+        ReadTablesInPlace(e);
         cache->insertEngine(key, e);
         return;
     }
@@ -79,6 +105,7 @@ static void ShareFace(const QFont& f) {
     if (e && e->type() == QFontEngine::Freetype) {
         e->ref.ref();  // kept for the sizes to come, whatever the cache drops
         opened.emplace(face, static_cast<QFontEngineFT*>(e));
+        ReadTablesInPlace(static_cast<QFontEngineFT*>(e));
     }
 }
 
