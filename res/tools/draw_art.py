@@ -377,8 +377,6 @@ def main():
     pictures = {
         "icon128_32.xpm": draw_icon(32),
         "icon128_16.xpm": draw_icon(16),
-        "icon_48.xpm": draw_icon(48),
-        "icon_256.xpm": draw_icon(256),
         "logo132.xpm": draw_logo(),
     }
     cats = [draw_cat(n) for n in range(7)]
@@ -389,8 +387,7 @@ def main():
     if args.preview:
         os.makedirs(args.preview, exist_ok=True)
         for name, img in pictures.items():
-            scale = 1 if img.w > 64 and name.startswith("icon") else 4
-            write_png(os.path.join(args.preview, name.replace(".xpm", ".png")), [img], scale)
+            write_png(os.path.join(args.preview, name.replace(".xpm", ".png")), [img], 4)
         write_png(os.path.join(args.preview, "cats.png"), cats, 4)
 
 
