@@ -5,7 +5,7 @@
 # and the CPU the process uses over the next seconds is read from /proc. Rounds run
 # the builds in turn (A B A B), so that a loaded machine weighs on all alike.
 # Usage: bench/play_cpu.sh [-n rounds=5] [-s seconds=20] label=binary [label=binary ...]
-# Needs xvfb and xdotool (scripts/deps.sh test). Prints each sample and the medians.
+# Needs xvfb, xdotool and x11-utils (scripts/deps.sh test). Prints each sample and the medians.
 set -euo pipefail
 rounds=5 span=20
 while getopts "n:s:" o; do
